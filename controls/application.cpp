@@ -1,0 +1,155 @@
+#include "controls/application.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <cstdio>
+#include <unistd.h>
+
+#include "controls/form.h"
+#include "controls/look.h"
+#include "controls/mouse_capture.h"
+#include "runtime/exceptions.h"
+#include "runtime/format_settings.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Until the window system is reached, Qt's own complaints are replaced by one
+// line of ours; a fatal one would otherwise abort with a core dump.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type == QtFatalMsg) {
+        std::fputs("datum: cannot open a window: no usable display (is DISPLAY set?)\n", stderr);
+        std::fflush(stderr);
+        _exit(1);
+    }
+}
+
+// Rereads the formats when the locale changes while the program runs.
+class LocaleWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LocaleChange && watched == qApp) {
+            LoadFormatSettingsFromLocale();
+        }
+        return false;
+    }
+};
+
+std::string MessageOf(std::exception_ptr exception, bool& silent) {
+    silent = false;
+    try {
+        std::rethrow_exception(exception);
+    } catch (const EAbort&) {
+        silent = true;
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown exception";
+    }
+    return {};
+}
+
+}  // namespace
+
+void HandleCurrentException() { Application->HandleException(std::current_exception()); }
+
+void TApplication::Start(int& argc, char** argv) {
+    if (Application == nullptr) {
+        Application = new TApplication(argc, argv);
+    }
+}
+
+TApplication::TApplication(int& argc, char** argv) {
+    QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
+    qt_ = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+
+    QApplication::setApplicationVersion(QStringLiteral(DATUM_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setPalette(ClassicPalette());
+    QApplication::setFont(DialogFont());
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/datum/datum-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/datum/datum-32.png"), QSize(32, 32));
+    QApplication::setWindowIcon(icon);
+    qt_->installEventFilter(new LocaleWatcher(qt_.get()));
+
+    title_ = TitleFromExecutable(QCoreApplication::applicationFilePath().toStdString());
+    LoadFormatSettingsFromLocale();
+}
+
+TApplication::~TApplication() { DestroyForms(); }
+
+void TApplication::Initialize() {}
+
+void TApplication::AdoptForm(TForm* form) {
+    if (mainForm_ == nullptr) {
+        mainForm_ = form;
+    }
+    form->Widget()->winId();
+}
+
+void TApplication::Run() {
+    if (mainForm_ == nullptr) {
+        return;
+    }
+    mainForm_->Show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    if (terminated_) {
+        return;
+    }
+    terminated_ = true;
+    QMetaObject::invokeMethod(
+        qt_.get(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TApplication::DestroyForms() {
+    delete mainForm_;
+    mainForm_ = nullptr;
+    terminated_ = false;
+}
+
+void TApplication::HandleException(std::exception_ptr exception) {
+    MouseCapture::Cancel();
+    bool silent = false;
+    const std::string message = MessageOf(exception, silent);
+    if (!silent) {
+        ShowException(message);
+    }
+}
+
+void TApplication::ShowException(const std::string& message) {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
+                    QString::fromStdString(ErrorBoxText(message)), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+std::string TApplication::TitleFromExecutable(const std::string& path) {
+    QString name = QString::fromStdString(path.substr(path.find_last_of('/') + 1));
+    name = name.left(name.indexOf(QLatin1Char('.')));
+    if (name.size() > 1) {
+        name = name.left(1) + name.mid(1).toLower();
+    }
+    return name.toStdString();
+}
+
+std::string TApplication::ErrorBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        return message + ".";
+    }
+    return message;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// A push button. Never a default or cancel button: Enter presses it only while
+// it has the focus, and Esc presses nothing.
+#include <string>
+
+#include "controls/control.h"
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TWinControl* parent);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    void SetDesignText(const std::string& text) override { SetCaption(text); }
+
+    // Presses the button as a click would.
+    void Click();
+
+    TNotifyEvent OnClick;
+};

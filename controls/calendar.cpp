@@ -1,0 +1,252 @@
+#include "controls/calendar.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <qdrawutil.h>
+
+#include "controls/look.h"
+#include "runtime/date_time.h"
+#include "runtime/format_settings.h"
+
+namespace {
+
+class CalendarWidget : public QWidget {
+public:
+    CalendarWidget(TCalendar& owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The cell under a point, or false outside the grid.
+    bool CellAt(const QPoint& point, int& row, int& column) const;
+    QRect CellRect(int row, int column) const;
+    void MoveSelection(int row, int column);
+
+    TCalendar& owner_;
+    bool selecting_ = false;
+};
+
+QRect CalendarWidget::CellRect(int row, int column) const {
+    const int line = owner_.GridLineWidth();
+    return QRect(TCalendar::kBorder + column * (owner_.ColumnWidth() + line),
+                 TCalendar::kBorder + row * (owner_.RowHeight() + line), owner_.ColumnWidth(),
+                 owner_.RowHeight());
+}
+
+bool CalendarWidget::CellAt(const QPoint& point, int& row, int& column) const {
+    for (row = 0; row < TCalendar::kRows; ++row) {
+        for (column = 0; column < TCalendar::kColumns; ++column) {
+            if (CellRect(row, column).contains(point)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CalendarWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(owner_.Color()));
+    qDrawWinPanel(&painter, rect(), palette(), true);
+    const QColor text = ToQColor(owner_.Font().Color());
+    const TFormatSettings& settings = FormatSettings();
+    const QFontMetrics metrics(font());
+    for (int row = 0; row < TCalendar::kRows; ++row) {
+        for (int column = 0; column < TCalendar::kColumns; ++column) {
+            const QRect cell = CellRect(row, column);
+            QString label;
+            QColor pen = text;
+            if (row == 0) {
+                painter.fillRect(cell, ToQColor(clBtnFace));
+                label = QString::fromStdString(
+                    settings.ShortDayNames[static_cast<size_t>((owner_.StartOfWeek() + column) % 7)]);
+            } else if (const int day = owner_.DayAt(row, column); day > 0) {
+                label = QString::number(day);
+                if (row == owner_.SelectedRow() && column == owner_.SelectedColumn()) {
+                    painter.fillRect(cell, ToQColor(clHighlight));
+                    pen = ToQColor(clHighlightText);
+                }
+            }
+            if (label.isEmpty()) {
+                continue;
+            }
+            // Centred, fractions dropped.
+            const int x = cell.x() + (cell.width() - metrics.horizontalAdvance(label)) / 2;
+            const int y = cell.y() + (cell.height() - metrics.height()) / 2;
+            painter.setPen(pen);
+            painter.drawText(x, y + metrics.ascent(), label);
+        }
+    }
+}
+
+void CalendarWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    selecting_ = true;
+    int row = 0;
+    int column = 0;
+    if (CellAt(event->position().toPoint(), row, column)) {
+        owner_.SelectCell(row, column);
+    }
+}
+
+void CalendarWidget::mouseMoveEvent(QMouseEvent* event) {
+    int row = 0;
+    int column = 0;
+    if (selecting_ && CellAt(event->position().toPoint(), row, column)) {
+        owner_.SelectCell(row, column);
+    }
+}
+
+void CalendarWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !selecting_) {
+        return;
+    }
+    selecting_ = false;
+    owner_.CommitSelection();
+}
+
+void CalendarWidget::MoveSelection(int row, int column) {
+    row = std::clamp(row, 1, TCalendar::kRows - 1);
+    column = std::clamp(column, 0, TCalendar::kColumns - 1);
+    owner_.SelectCell(row, column);
+    owner_.CommitSelection();
+}
+
+void CalendarWidget::keyPressEvent(QKeyEvent* event) {
+    const int row = owner_.SelectedRow();
+    const int column = owner_.SelectedColumn();
+    const int page = TCalendar::kRows - 1;
+    switch (event->key()) {
+        case Qt::Key_Left: MoveSelection(row, column - 1); break;
+        case Qt::Key_Right: MoveSelection(row, column + 1); break;
+        case Qt::Key_Up: MoveSelection(row - 1, column); break;
+        case Qt::Key_Down: MoveSelection(row + 1, column); break;
+        case Qt::Key_Home: MoveSelection(row, 0); break;
+        case Qt::Key_End: MoveSelection(row, TCalendar::kColumns - 1); break;
+        case Qt::Key_PageUp: MoveSelection(row - page, column); break;
+        case Qt::Key_PageDown: MoveSelection(row + page, column); break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+}
+
+}  // namespace
+
+TCalendar::TCalendar(TWinControl* parent)
+    : TWinControl(parent, new CalendarWidget(*this, parent->ClientWidget())) {
+    SetColor(clWindow);
+    Word year = 0;
+    Word month = 0;
+    Word day = 0;
+    DecodeDate(Now(), year, month, day);
+    year_ = year;
+    month_ = month;
+    day_ = day;
+    PlaceSelection();
+    SetTabStop(true);
+    ApplyLook();
+}
+
+void TCalendar::SetYear(int value) { SetDatePart(Part::Year, value); }
+void TCalendar::SetMonth(int value) { SetDatePart(Part::Month, value); }
+void TCalendar::SetDay(int value) { SetDatePart(Part::Day, value); }
+
+void TCalendar::SetDatePart(Part part, int value) {
+    if (value <= 0) {
+        return;
+    }
+    int year = year_;
+    int month = month_;
+    int day = day_;
+    switch (part) {
+        case Part::Year:
+            if (value == year) {
+                return;
+            }
+            year = value;
+            break;
+        case Part::Month:
+            if (value > 12 || value == month) {
+                return;
+            }
+            month = value;
+            break;
+        case Part::Day:
+            if (value > DaysInMonth(year, month) || value == day) {
+                return;
+            }
+            day = value;
+            break;
+    }
+    EncodeDate(year, month, day);  // throws for an impossible date, changing nothing
+    year_ = year;
+    month_ = month;
+    day_ = day;
+    useCurrentDate_ = false;
+    PlaceSelection();
+    Widget()->update();
+    RaiseEvent(OnChange, this);
+}
+
+void TCalendar::SetStartOfWeek(int day) {
+    startOfWeek_ = ((day % 7) + 7) % 7;
+    PlaceSelection();
+    Widget()->update();
+}
+
+void TCalendar::SetGridLineWidth(int width) {
+    gridLineWidth_ = std::max(0, width);
+    Widget()->update();
+}
+
+int TCalendar::ColumnWidth() const {
+    return (Width() - 2 * kBorder - (kColumns - 1) * gridLineWidth_) / kColumns;
+}
+
+int TCalendar::RowHeight() const {
+    return (Height() - 2 * kBorder - (kRows - 1) * gridLineWidth_) / kRows;
+}
+
+int TCalendar::FirstColumn() const {
+    // DayOfWeek counts Sunday as 1; columns start at StartOfWeek.
+    const int weekday = DayOfWeek(EncodeDate(year_, month_, 1)) - 1;
+    return (weekday - startOfWeek_ + 7) % 7;
+}
+
+int TCalendar::DayAt(int row, int column) const {
+    if (row < 1 || row >= kRows || column < 0 || column >= kColumns) {
+        return 0;
+    }
+    const int day = 7 * (row - 1) + column - FirstColumn() + 1;
+    return day >= 1 && day <= DaysInMonth(year_, month_) ? day : 0;
+}
+
+void TCalendar::PlaceSelection() {
+    const int index = day_ - 1 + FirstColumn();
+    selectedRow_ = index / 7 + 1;
+    selectedColumn_ = index % 7;
+}
+
+bool TCalendar::SelectCell(int row, int column) {
+    if (DayAt(row, column) == 0) {
+        return false;
+    }
+    if (row != selectedRow_ || column != selectedColumn_) {
+        selectedRow_ = row;
+        selectedColumn_ = column;
+        Widget()->update();
+    }
+    return true;
+}
+
+void TCalendar::CommitSelection() { SetDay(DayAt(selectedRow_, selectedColumn_)); }

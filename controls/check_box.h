@@ -1,0 +1,24 @@
+#pragma once
+// A check box with its caption to the right. OnClick is raised whenever the
+// state changes, by the user or by assigning Checked; never otherwise.
+#include <string>
+
+#include "controls/control.h"
+
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TWinControl* parent);
+
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked);
+    void SetDesignText(const std::string& text) override;
+
+    TNotifyEvent OnClick;
+
+    // Sets the state without raising OnClick, as the stored layout does.
+    void LoadChecked(bool checked);
+
+private:
+    void StateChanged(bool checked);
+    bool checked_ = false;
+};

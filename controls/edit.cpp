@@ -1,0 +1,74 @@
+#include "controls/edit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "controls/key_codes.h"
+#include "controls/look.h"
+
+namespace {
+
+class EditWidget : public QLineEdit {
+public:
+    EditWidget(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
+        connect(this, &QLineEdit::textEdited, this, [this] { RaiseEvent(owner_.OnChange, &owner_); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        Word key = VirtualKeyOf(*event);
+        if (key != 0) {
+            const bool handled = RaiseEvent(owner_.OnKeyDown, &owner_, key, ShiftStateOf(*event));
+            if (!handled || key == 0) {
+                return;
+            }
+        }
+        QLineEdit::keyPressEvent(event);
+        // The arrows stay in the field instead of travelling to the parent.
+        if (key == VK_UP || key == VK_DOWN) {
+            event->accept();
+        }
+    }
+
+private:
+    TEdit& owner_;
+};
+
+}  // namespace
+
+TEdit::TEdit(TWinControl* parent) : TWinControl(parent, new EditWidget(*this, parent->ClientWidget())) {
+    SetColor(clWindow);
+    SetTabStop(true);
+    ApplyLook();
+}
+
+std::string TEdit::Text() const { return static_cast<QLineEdit*>(Widget())->text().toStdString(); }
+
+void TEdit::SetText(const std::string& text) {
+    auto* edit = static_cast<QLineEdit*>(Widget());
+    const QString value = QString::fromStdString(text);
+    if (edit->text() == value) {
+        return;
+    }
+    edit->setText(value);
+    RaiseEvent(OnChange, this);
+}
+
+bool TEdit::ReadOnly() const { return static_cast<QLineEdit*>(Widget())->isReadOnly(); }
+
+void TEdit::SetReadOnly(bool readOnly) { static_cast<QLineEdit*>(Widget())->setReadOnly(readOnly); }
+
+void TEdit::SetFrameless(bool frameless) {
+    auto* edit = static_cast<QLineEdit*>(Widget());
+    edit->setFrame(!frameless);
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    edit->setTextMargins(0, 0, 0, 0);
+}
+
+void TEdit::ApplyLook() {
+    TControl::ApplyLook();
+    QPalette palette = Widget()->palette();
+    SetEnabledColor(palette, QPalette::Base, ToQColor(Color()));
+    Widget()->setPalette(palette);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A single-line text field. OnKeyDown runs before the field's own handling of
+// the key; a key set to 0, or a handler that fails, skips that handling.
+#include <string>
+
+#include "controls/control.h"
+
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(TWinControl* parent);
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+    void SetDesignText(const std::string& text) override { SetText(text); }
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
+    // Without a frame the text starts at the field's top-left corner.
+    void SetFrameless(bool frameless);
+    void ApplyLook() override;
+
+    TKeyEvent OnKeyDown;
+    TNotifyEvent OnChange;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// Event types and the one guarded way every control raises an event.
+#include <cstdint>
+#include <functional>
+
+#include "runtime/types.h"
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+// The modifier keys held with a key or mouse event.
+enum TShiftFlag : std::uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8 };
+struct TShiftState {
+    std::uint8_t flags = 0;
+    bool Contains(TShiftFlag flag) const { return (flags & flag) != 0; }
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+
+// Virtual key codes the dialog and its controls look at.
+constexpr Word VK_BACK = 8;
+constexpr Word VK_TAB = 9;
+constexpr Word VK_RETURN = 13;
+constexpr Word VK_ESCAPE = 27;
+constexpr Word VK_SPACE = 32;
+constexpr Word VK_PRIOR = 33;
+constexpr Word VK_NEXT = 34;
+constexpr Word VK_END = 35;
+constexpr Word VK_HOME = 36;
+constexpr Word VK_LEFT = 37;
+constexpr Word VK_UP = 38;
+constexpr Word VK_RIGHT = 39;
+constexpr Word VK_DOWN = 40;
+constexpr Word VK_DELETE = 46;
+
+// Reports the exception in flight through the application object.
+void HandleCurrentException();
+
+// Runs a handler inside the guard. Returns false when the handler threw: the
+// exception has then been reported and the caller must skip the rest of its
+// processing of the input that raised the event.
+template <class Handler, class... Args>
+bool RaiseEvent(const Handler& handler, Args&&... args) {
+    if (!handler) {
+        return true;
+    }
+    try {
+        handler(std::forward<Args>(args)...);
+        return true;
+    } catch (...) {
+        HandleCurrentException();
+        return false;
+    }
+}

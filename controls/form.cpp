@@ -1,0 +1,131 @@
+#include "controls/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWidget>
+
+#include "controls/application.h"
+
+namespace {
+
+// The form that last received the keyboard focus. Leaving for a message box or
+// another program does not clear it, which is why activation happens once.
+TForm* g_focusedForm = nullptr;
+
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(TForm& form)
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                               Qt::WindowContextHelpButtonHint),
+          form_(form) {
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        // The window stays until the posted quit is processed.
+        event->ignore();
+        form_.Close();
+    }
+
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+            QApplication::focusWidget() == nullptr) {
+            // A newly active window hands the focus to its first control in tab order.
+            const auto order = form_.TabOrderList();
+            for (TWinControl* control : order) {
+                if (control->CanFocus()) {
+                    control->SetFocus();
+                    break;
+                }
+            }
+        }
+    }
+
+private:
+    TForm& form_;
+};
+
+}  // namespace
+
+TForm::TForm() : TWinControl(nullptr, new FormWindow(*this)), client_(new QWidget(Widget())) {
+    SetColor(clBtnFace);
+    ApplyLook();
+    QObject::connect(qApp, &QApplication::focusChanged, client_, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && now->window() == Widget()) {
+            FocusEntered();
+        }
+    });
+}
+
+TForm::~TForm() {
+    if (g_focusedForm == this) {
+        g_focusedForm = nullptr;
+    }
+    QWidget* window = Widget();
+    QObject::disconnect(qApp, nullptr, client_, nullptr);
+    delete window;
+}
+
+void TForm::FocusEntered() {
+    if (g_focusedForm == this) {
+        return;
+    }
+    g_focusedForm = this;
+    RaiseEvent(OnActivate, this);
+}
+
+std::string TForm::Caption() const { return Widget()->windowTitle().toStdString(); }
+
+void TForm::SetCaption(const std::string& caption) {
+    Widget()->setWindowTitle(QString::fromStdString(caption));
+}
+
+void TForm::SetBorderWidth(int width) {
+    borderWidth_ = width;
+    UpdateGeometry();
+}
+
+void TForm::SetClientSize(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+    UpdateGeometry();
+}
+
+void TForm::UpdateGeometry() {
+    client_->setGeometry(borderWidth_, borderWidth_, clientWidth_, clientHeight_);
+    Widget()->setFixedSize(clientWidth_ + 2 * borderWidth_, clientHeight_ + 2 * borderWidth_);
+}
+
+void TForm::SetDesignedPosition(int left, int top) { Widget()->move(left, top); }
+
+void TForm::Show() {
+    Widget()->show();
+    Widget()->raise();
+    Widget()->activateWindow();
+}
+
+void TForm::Close() {
+    if (Application != nullptr && Application->MainForm() == this) {
+        Application->Terminate();
+    } else {
+        Widget()->hide();
+    }
+}
+
+std::vector<TWinControl*> TForm::TabOrderList() {
+    std::vector<TWinControl*> order;
+    CollectTabOrder(order);
+    return order;
+}
+
+void TForm::ApplyTabOrder() {
+    std::vector<TWinControl*> all;
+    // Every focusable control joins the chain; Qt skips the hidden pages.
+    CollectTabOrder(all);
+    for (size_t i = 1; i < all.size(); ++i) {
+        QWidget::setTabOrder(all[i - 1]->FocusWidget(), all[i]->FocusWidget());
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+// An etched frame with its caption set into the top edge, in the font colour.
+#include <string>
+
+#include "controls/control.h"
+
+class TGroupBox : public TWinControl {
+public:
+    explicit TGroupBox(TWinControl* parent);
+    void SetDesignText(const std::string& text) override;
+};

@@ -1,0 +1,35 @@
+#include "controls/image.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+class ImageWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    QString path;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (picture_.isNull() && !path.isEmpty()) {
+            picture_ = QImage(path);
+        }
+        QPainter painter(this);
+        painter.drawImage(0, 0, picture_);
+    }
+
+private:
+    QImage picture_;
+};
+
+}  // namespace
+
+TImage::TImage(TWinControl* parent) : TControl(parent, new ImageWidget(parent->ClientWidget())) {}
+
+void TImage::SetPictureResource(const std::string& path) {
+    auto* widget = static_cast<ImageWidget*>(Widget());
+    widget->path = QString::fromStdString(path);
+    widget->update();
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Translation of Qt key events into virtual key codes and shift states.
+#include "controls/events.h"
+
+class QKeyEvent;
+class QInputEvent;
+
+Word VirtualKeyOf(const QKeyEvent& event);
+TShiftState ShiftStateOf(const QInputEvent& event);

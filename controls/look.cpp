@@ -1,0 +1,46 @@
+#include "controls/look.h"
+
+QColor ToQColor(TColor color) {
+    const Rgb rgb = ColorToRgb(color);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+QFont DialogFont(bool underline) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setUnderline(underline);
+    return font;
+}
+
+void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color) {
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+}
+
+QPalette ClassicPalette() {
+    const QColor face = ToQColor(clBtnFace);
+    const QColor text = ToQColor(clWindowText);
+    const QColor grey = ToQColor(clGrayText);
+    QPalette palette(face);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, face);
+        palette.setColor(group, QPalette::Button, face);
+        palette.setColor(group, QPalette::Base, ToQColor(clWindow));
+        palette.setColor(group, QPalette::Light, ToQColor(clBtnHighlight));
+        palette.setColor(group, QPalette::Midlight, face);
+        palette.setColor(group, QPalette::Mid, grey);
+        palette.setColor(group, QPalette::Dark, ToQColor(clBtnShadow));
+        palette.setColor(group, QPalette::Shadow, QColor(64, 64, 64));
+        palette.setColor(group, QPalette::Highlight, ToQColor(clHighlight));
+        palette.setColor(group, QPalette::HighlightedText, ToQColor(clHighlightText));
+        const bool disabled = group == QPalette::Disabled;
+        palette.setColor(group, QPalette::WindowText, disabled ? grey : text);
+        palette.setColor(group, QPalette::Text, disabled ? grey : text);
+        palette.setColor(group, QPalette::ButtonText, disabled ? grey : text);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, face);
+    return palette;
+}

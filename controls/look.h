@@ -1,0 +1,17 @@
+#pragma once
+// The classic look shared by all controls: palette, font and text metrics.
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+#include "controls/colors.h"
+
+QColor ToQColor(TColor color);
+// The dialog font: one face at an 11-pixel character height, drawn crisp.
+QFont DialogFont(bool underline = false);
+// The classic scheme for the whole application.
+QPalette ClassicPalette();
+// Sets a role for the active and inactive states, leaving the disabled look alone.
+void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color);
+// Height of one line of dialog text.
+constexpr int kTextHeight = 13;

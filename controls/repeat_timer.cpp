@@ -1,0 +1,78 @@
+#include "controls/repeat_timer.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+struct RepeatTimer::State {
+    std::function<void()> onTick;
+    QTimer timer;
+    bool active = false;
+    long long dueAt = 0;  // on the manual clock
+};
+
+namespace {
+
+bool g_manual = false;
+long long g_now = 0;
+std::vector<RepeatTimer::State*> g_timers;
+
+void Tick(RepeatTimer::State& state) {
+    if (state.active) {
+        state.onTick();
+    }
+}
+
+}  // namespace
+
+RepeatTimer::RepeatTimer(std::function<void()> onTick) : state_(std::make_unique<State>()) {
+    state_->onTick = std::move(onTick);
+    State* state = state_.get();
+    QObject::connect(&state_->timer, &QTimer::timeout, [state] {
+        state->timer.setInterval(kIntervalMs);
+        Tick(*state);
+    });
+    g_timers.push_back(state);
+}
+
+RepeatTimer::~RepeatTimer() { std::erase(g_timers, state_.get()); }
+
+void RepeatTimer::Start() {
+    state_->active = true;
+    state_->dueAt = g_now + kFirstDelayMs;
+    if (!g_manual) {
+        state_->timer.start(kFirstDelayMs);
+    }
+}
+
+void RepeatTimer::Stop() {
+    state_->active = false;
+    state_->timer.stop();
+}
+
+bool RepeatTimer::Active() const { return state_->active; }
+
+namespace TimerSource {
+
+void SetManual(bool manual) { g_manual = manual; }
+
+void Advance(int milliseconds) {
+    const long long end = g_now + milliseconds;
+    for (;;) {
+        RepeatTimer::State* next = nullptr;
+        for (RepeatTimer::State* state : g_timers) {
+            if (state->active && state->dueAt <= end && (!next || state->dueAt < next->dueAt)) {
+                next = state;
+            }
+        }
+        if (next == nullptr) {
+            break;
+        }
+        g_now = next->dueAt;
+        next->dueAt += RepeatTimer::kIntervalMs;
+        Tick(*next);
+    }
+    g_now = end;
+}
+
+}  // namespace TimerSource

@@ -1,0 +1,45 @@
+#pragma once
+// Two stacked arrow buttons. A click is raised on release over the half that
+// was pressed, and repeated while it is held. It never takes the focus.
+#include <memory>
+
+#include "controls/control.h"
+
+class RepeatTimer;
+
+class TSpinButton : public TWinControl {
+public:
+    enum class Half { None, Up, Down };
+
+    explicit TSpinButton(TWinControl* parent);
+    ~TSpinButton() override;
+
+    void SetBounds(int left, int top, int width, int height) override;
+
+    TNotifyEvent OnUpClick;
+    TNotifyEvent OnDownClick;
+
+    // The half a point of the control lies on; the shared row belongs to the lower.
+    Half HalfAt(int x, int y) const;
+    int UpperHeight() const;
+    int LowerTop() const;
+    Half PressedHalf() const { return pressed_; }
+    bool DrawnDown(Half half) const { return pressed_ == half && over_; }
+
+    // Mouse input, as the widget reports it.
+    void Press(int x, int y);
+    void Move(int x, int y);
+    void Release(int x, int y);
+    // Ends a press without a click, as when the capture is taken away.
+    void CancelPress();
+
+    static constexpr int kMinWidth = 15;
+
+private:
+    void Click(Half half);
+    void RepeatTick();
+
+    std::unique_ptr<RepeatTimer> repeat_;
+    Half pressed_ = Half::None;
+    bool over_ = false;
+};

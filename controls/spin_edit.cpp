@@ -1,0 +1,133 @@
+#include "controls/spin_edit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QValidator>
+#include <algorithm>
+
+#include "controls/look.h"
+#include "controls/spin_button.h"
+#include "runtime/format_settings.h"
+#include "runtime/int_text.h"
+
+namespace {
+
+// Keeps typing and pasting within the length limit; text set by the program or
+// by stepping may be longer, and may still be shortened by the user.
+class LengthLimit : public QValidator {
+public:
+    LengthLimit(const TSpinEdit& owner, QObject* parent) : QValidator(parent), owner_(owner) {}
+    State validate(QString& input, int&) const override {
+        const int limit = owner_.MaxLength();
+        const auto current = static_cast<qsizetype>(owner_.Text().size());
+        if (limit > 0 && input.size() > limit && input.size() > current) {
+            return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    const TSpinEdit& owner_;
+};
+
+class SpinEditWidget : public QLineEdit {
+public:
+    SpinEditWidget(TSpinEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
+        setValidator(new LengthLimit(owner, this));
+        connect(this, &QLineEdit::textChanged, this,
+                [this] { RaiseEvent(owner_.OnChange, &owner_); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+        if (plain && event->key() == Qt::Key_Up) {
+            owner_.StepUp();
+            return;
+        }
+        if (plain && event->key() == Qt::Key_Down) {
+            owner_.StepDown();
+            return;
+        }
+        const QString text = event->text();
+        if (plain && text.size() == 1 && !owner_.AcceptsCharacter(text.toStdString())) {
+            QApplication::beep();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    TSpinEdit& owner_;
+};
+
+}  // namespace
+
+TSpinEdit::TSpinEdit(TWinControl* parent)
+    : TWinControl(parent, new SpinEditWidget(*this, parent->ClientWidget())) {
+    SetColor(clWindow);
+    SetTabStop(true);
+    button_ = std::make_unique<TSpinButton>(this);
+    button_->OnUpClick = [this](TObject*) { StepUp(); };
+    button_->OnDownClick = [this](TObject*) { StepDown(); };
+    ApplyLook();
+}
+
+TSpinEdit::~TSpinEdit() = default;
+
+std::string TSpinEdit::Text() const {
+    return static_cast<QLineEdit*>(Widget())->text().toStdString();
+}
+
+void TSpinEdit::SetText(const std::string& text) {
+    static_cast<QLineEdit*>(Widget())->setText(QString::fromStdString(text));
+}
+
+Integer TSpinEdit::Value() const {
+    Integer value = 0;
+    return TryStrToInt(Text(), value) ? value : minValue_;
+}
+
+void TSpinEdit::SetValue(Integer value) {
+    if (minValue_ != maxValue_) {
+        value = std::clamp(value, minValue_, maxValue_);
+    }
+    SetText(IntToStr(value));
+}
+
+void TSpinEdit::SetLimits(Integer minValue, Integer maxValue) {
+    minValue_ = minValue;
+    maxValue_ = maxValue;
+}
+
+void TSpinEdit::StepUp() { SetValue(static_cast<Integer>(static_cast<std::int64_t>(Value()) + increment_)); }
+
+void TSpinEdit::StepDown() { SetValue(static_cast<Integer>(static_cast<std::int64_t>(Value()) - increment_)); }
+
+bool TSpinEdit::AcceptsCharacter(const std::string& character) const {
+    if (character.size() != 1) {
+        return false;
+    }
+    const char c = character[0];
+    if (c == '\r' || c == '\n') {
+        return false;
+    }
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+           static_cast<unsigned char>(c) < 0x20 || c == 0x7F ||
+           character == FormatSettings().DecimalSeparator;
+}
+
+void TSpinEdit::SetBounds(int left, int top, int width, int height) {
+    TControl::SetBounds(left, top, width, height);
+    // Inside the field's sunken edge, one pixel short of its right side.
+    button_->SetBounds(width - kButtonWidth - 3, 2, kButtonWidth, height - 5);
+    static_cast<QLineEdit*>(Widget())->setTextMargins(0, 0, kButtonWidth + 1, 0);
+}
+
+void TSpinEdit::ApplyLook() {
+    TControl::ApplyLook();
+    QPalette palette = Widget()->palette();
+    SetEnabledColor(palette, QPalette::Base, ToQColor(Color()));
+    Widget()->setPalette(palette);
+}
