@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets everything up, builds and shows the dialog.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh"
+exec "$root/build/app/datum"

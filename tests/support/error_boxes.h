@@ -1,0 +1,15 @@
+#pragma once
+// Captures the real error boxes an action shows, closing each as it appears.
+#include <functional>
+#include <string>
+#include <vector>
+
+struct SeenErrorBox {
+    std::string caption;
+    std::string text;
+    bool errorIcon = false;
+    int buttonCount = 0;
+    bool okButton = false;
+};
+
+std::vector<SeenErrorBox> CaptureErrorBoxes(const std::function<void()>& action);

@@ -1,0 +1,16 @@
+// Widget tests run on Qt's offscreen platform with the real application object.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "controls/application.h"
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testing::InitGoogleTest(&argc, argv);
+    TApplication::Start(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    delete Application;
+    Application = nullptr;
+    return result;
+}
