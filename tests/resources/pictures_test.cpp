@@ -16,25 +16,26 @@ namespace {
 const Rgb kWhite{255, 255, 255};
 
 QImage picture(const char* name) {
-  return QImage(QStringLiteral(":/datum/") + QString::fromLatin1(name));
+    return QImage(QStringLiteral(":/datum/") + QString::fromLatin1(name));
 }
 
 std::set<Rgb> coloursIn(const QImage& image, const QRect& area) {
-  std::set<Rgb> colours;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) colours.insert(rgbAt(image, x, y));
-  }
-  return colours;
+    std::set<Rgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            colours.insert(rgbAt(image, x, y));
+    }
+    return colours;
 }
 
 int nonWhiteOutside(const QImage& image, const QRect& drawing) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      count += !drawing.contains(x, y) && rgbAt(image, x, y) != kWhite;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += !drawing.contains(x, y) && rgbAt(image, x, y) != kWhite;
+        }
     }
-  }
-  return count;
+    return count;
 }
 
 // --- The clock face -------------------------------------------------------------------------
@@ -48,80 +49,80 @@ const Rgb kMarkGrey{172, 168, 153};
 
 // The pixel at `distance` from the dial's centre, `degrees` clockwise from 12 o'clock.
 QPoint onDial(double degrees, double distance) {
-  const double radians = degrees * std::numbers::pi / 180;
-  return {int(std::floor(68.5 + distance * std::sin(radians))),
-          int(std::floor(71.5 - distance * std::cos(radians)))};
+    const double radians = degrees * std::numbers::pi / 180;
+    return {int(std::floor(68.5 + distance * std::sin(radians))),
+            int(std::floor(71.5 - distance * std::cos(radians)))};
 }
 
 class ClockFace : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(face.size(), QSize(675, 506)); }
-  Rgb at(QPoint p) const { return rgbAt(face, p.x(), p.y()); }
-  const QImage face = picture("clock_face.bmp");
+protected:
+    void SetUp() override { ASSERT_EQ(face.size(), QSize(675, 506)); }
+    Rgb at(QPoint p) const { return rgbAt(face, p.x(), p.y()); }
+    const QImage face = picture("clock_face.bmp");
 };
 
 TEST_F(ClockFace, IsDrawnInTheTopLeft139By143WithSeventyColours) {
-  EXPECT_EQ(nonWhiteOutside(face, kFace), 0);
-  // The background reaches every edge of the drawing, so it is not smaller either.
-  EXPECT_NE(at({138, 0}), kWhite);
-  EXPECT_NE(at({0, 142}), kWhite);
-  EXPECT_NE(at({138, 142}), kWhite);
-  EXPECT_EQ(coloursIn(face, kFace).size(), 70u);
+    EXPECT_EQ(nonWhiteOutside(face, kFace), 0);
+    // The background reaches every edge of the drawing, so it is not smaller either.
+    EXPECT_NE(at({138, 0}), kWhite);
+    EXPECT_NE(at({0, 142}), kWhite);
+    EXPECT_NE(at({138, 142}), kWhite);
+    EXPECT_EQ(coloursIn(face, kFace).size(), 70u);
 }
 
 TEST_F(ClockFace, BackgroundIsAFaintVerticalGradient) {
-  EXPECT_EQ(at({0, 0}), (Rgb{252, 251, 254}));
-  EXPECT_EQ(at({0, 142}), (Rgb{247, 247, 245}));
-  for (int y = 0; y < kFace.height(); ++y) {
-    EXPECT_EQ(at({0, y}), at({138, y})) << "row " << y;
-  }
+    EXPECT_EQ(at({0, 0}), (Rgb{252, 251, 254}));
+    EXPECT_EQ(at({0, 142}), (Rgb{247, 247, 245}));
+    for (int y = 0; y < kFace.height(); ++y) {
+        EXPECT_EQ(at({0, y}), at({138, y})) << "row " << y;
+    }
 }
 
 TEST_F(ClockFace, SixtyMarksLieOnTheCircleOfRadius62) {
-  for (int minute = 0; minute < 60; ++minute) {
-    const QPoint mark = onDial(minute * 6, 62);
-    const std::set<Rgb> near = coloursIn(face, QRect(mark - QPoint(3, 3), QSize(7, 7)));
-    if (minute % 5 == 0) {
-      for (const Rgb& part : {kCyan, kBlack, kTeal, kLight}) {
-        EXPECT_TRUE(near.contains(part)) << "hour stud at minute " << minute;
-      }
-    } else {
-      EXPECT_TRUE(near.contains(kMarkGrey)) << "minute dot " << minute;
-      EXPECT_FALSE(near.contains(kCyan)) << "minute dot " << minute;
+    for (int minute = 0; minute < 60; ++minute) {
+        const QPoint mark = onDial(minute * 6, 62);
+        const std::set<Rgb> near = coloursIn(face, QRect(mark - QPoint(3, 3), QSize(7, 7)));
+        if (minute % 5 == 0) {
+            for (const Rgb& part : {kCyan, kBlack, kTeal, kLight}) {
+                EXPECT_TRUE(near.contains(part)) << "hour stud at minute " << minute;
+            }
+        } else {
+            EXPECT_TRUE(near.contains(kMarkGrey)) << "minute dot " << minute;
+            EXPECT_FALSE(near.contains(kCyan)) << "minute dot " << minute;
+        }
     }
-  }
 }
 
 TEST_F(ClockFace, HourHandPointsALittlePastEleven) {
-  for (int distance = 10; distance <= 26; ++distance) {
-    EXPECT_EQ(at(onDial(335, distance)), kTeal) << "at " << distance;
-  }
-  // Not towards 11 or 12 themselves.
-  EXPECT_NE(at(onDial(305, 20)), kTeal);
-  EXPECT_NE(at(onDial(0, 20)), kTeal);
-  EXPECT_NE(at(onDial(335, 40)), kTeal) << "longer than about 37 pixels";
+    for (int distance = 10; distance <= 26; ++distance) {
+        EXPECT_EQ(at(onDial(335, distance)), kTeal) << "at " << distance;
+    }
+    // Not towards 11 or 12 themselves.
+    EXPECT_NE(at(onDial(305, 20)), kTeal);
+    EXPECT_NE(at(onDial(0, 20)), kTeal);
+    EXPECT_NE(at(onDial(335, 40)), kTeal) << "longer than about 37 pixels";
 }
 
 TEST_F(ClockFace, MinuteHandAndThinSecondHandPointAtThree) {
-  for (int x = 68 + 12; x <= 68 + 25; ++x) {
-    EXPECT_EQ(at({x, 70}), kTeal) << "minute hand above the second hand at x " << x;
-    EXPECT_EQ(at({x, 72}), kTeal) << "minute hand below the second hand at x " << x;
-  }
-  for (int x = 68 + 10; x <= 68 + 48; ++x) {
-    EXPECT_EQ(at({x, 71}), kBlack) << "second hand at x " << x;
-  }
-  EXPECT_NE(at({68 + 53, 71}), kBlack) << "second hand about 50 pixels long";
-  // Past the minute hand's tip the second hand runs on alone, one pixel thin.
-  EXPECT_NE(at({68 + 48, 70}), kTeal);
-  EXPECT_NE(at({68 + 48, 72}), kTeal);
-  EXPECT_NE(at({68 + 30, 69}), kBlack);
-  EXPECT_NE(at({68 + 30, 73}), kBlack);
-  EXPECT_EQ(at(onDial(270, 25)), at({0, 71})) << "nothing points at 9";
+    for (int x = 68 + 12; x <= 68 + 25; ++x) {
+        EXPECT_EQ(at({x, 70}), kTeal) << "minute hand above the second hand at x " << x;
+        EXPECT_EQ(at({x, 72}), kTeal) << "minute hand below the second hand at x " << x;
+    }
+    for (int x = 68 + 10; x <= 68 + 48; ++x) {
+        EXPECT_EQ(at({x, 71}), kBlack) << "second hand at x " << x;
+    }
+    EXPECT_NE(at({68 + 53, 71}), kBlack) << "second hand about 50 pixels long";
+    // Past the minute hand's tip the second hand runs on alone, one pixel thin.
+    EXPECT_NE(at({68 + 48, 70}), kTeal);
+    EXPECT_NE(at({68 + 48, 72}), kTeal);
+    EXPECT_NE(at({68 + 30, 69}), kBlack);
+    EXPECT_NE(at({68 + 30, 73}), kBlack);
+    EXPECT_EQ(at(onDial(270, 25)), at({0, 71})) << "nothing points at 9";
 }
 
 TEST_F(ClockFace, HandsAreShadedInGrey) {
-  const std::set<Rgb> belowMinuteHand = coloursIn(face, QRect(68 + 12, 73, 20, 3));
-  EXPECT_TRUE(belowMinuteHand.contains(kMarkGrey));
+    const std::set<Rgb> belowMinuteHand = coloursIn(face, QRect(68 + 12, 73, 20, 3));
+    EXPECT_TRUE(belowMinuteHand.contains(kMarkGrey));
 }
 
 // --- The world map --------------------------------------------------------------------------
@@ -131,57 +132,59 @@ const Rgb kLand{0, 127, 0};
 const Rgb kSea{0, 0, 127};
 
 class WorldMap : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(map.size(), QSize(675, 506)); }
-  bool rowHas(int y, const Rgb& colour) const {
-    for (int x = 0; x < kMap.width(); ++x) {
-      if (rgbAt(map, x, y) == colour) return true;
+protected:
+    void SetUp() override { ASSERT_EQ(map.size(), QSize(675, 506)); }
+    bool rowHas(int y, const Rgb& colour) const {
+        for (int x = 0; x < kMap.width(); ++x) {
+            if (rgbAt(map, x, y) == colour)
+                return true;
+        }
+        return false;
     }
-    return false;
-  }
-  const QImage map = picture("world_map.bmp");
+    const QImage map = picture("world_map.bmp");
 };
 
 TEST_F(WorldMap, IsDrawnInTheTopLeft353By184WithFourColours) {
-  EXPECT_EQ(nonWhiteOutside(map, kMap), 0);
-  EXPECT_EQ(coloursIn(map, kMap),
-            (std::set<Rgb>{{172, 168, 153}, {113, 111, 100}, kLand, kSea}));
+    EXPECT_EQ(nonWhiteOutside(map, kMap), 0);
+    EXPECT_EQ(coloursIn(map, kMap), (std::set<Rgb>{{172, 168, 153}, {113, 111, 100}, kLand, kSea}));
 }
 
 TEST_F(WorldMap, TwoGreyLinesRunAlongTheTop) {
-  EXPECT_EQ(coloursIn(map, QRect(0, 0, 353, 1)), (std::set<Rgb>{{172, 168, 153}}));
-  EXPECT_EQ(coloursIn(map, QRect(0, 1, 353, 1)), (std::set<Rgb>{{113, 111, 100}}));
-  EXPECT_EQ(coloursIn(map, QRect(0, 2, 353, 182)), (std::set<Rgb>{kLand, kSea}));
+    EXPECT_EQ(coloursIn(map, QRect(0, 0, 353, 1)), (std::set<Rgb>{{172, 168, 153}}));
+    EXPECT_EQ(coloursIn(map, QRect(0, 1, 353, 1)), (std::set<Rgb>{{113, 111, 100}}));
+    EXPECT_EQ(coloursIn(map, QRect(0, 2, 353, 182)), (std::set<Rgb>{kLand, kSea}));
 }
 
 TEST_F(WorldMap, RunsFromTheArcticIslandsToCapeHornAtRow178) {
-  EXPECT_TRUE(rowHas(10, kLand)) << "Arctic islands near the top";
-  EXPECT_TRUE(rowHas(178, kLand));
-  EXPECT_EQ(coloursIn(map, QRect(0, 179, 353, 5)), (std::set<Rgb>{kSea}));
+    EXPECT_TRUE(rowHas(10, kLand)) << "Arctic islands near the top";
+    EXPECT_TRUE(rowHas(178, kLand));
+    EXPECT_EQ(coloursIn(map, QRect(0, 179, 353, 5)), (std::set<Rgb>{kSea}));
 }
 
 struct Place {
-  const char* name;
-  double longitude;
-  double latitude;
-  bool land;
+    const char* name;
+    double longitude;
+    double latitude;
+    bool land;
 };
 
-void PrintTo(const Place& place, std::ostream* out) { *out << place.name; }
+void PrintTo(const Place& place, std::ostream* out) {
+    *out << place.name;
+}
 
 class MapPlace : public WorldMap, public testing::WithParamInterface<Place> {};
 
 // A Miller cylindrical projection, 360 degrees from 170 west across the 353 columns; the
 // places are far enough from any coast that a pixel or two either way does not matter.
 TEST_P(MapPlace, ShowsLandOrSeaWhereTheGlobeHasIt) {
-  const Place& place = GetParam();
-  const double pixelsPerRadian = 353 / (2 * std::numbers::pi);
-  const double equatorRow = 118.7;
-  const double latitude = place.latitude * std::numbers::pi / 180;
-  const int x = int((place.longitude + 170) / 360 * 353);
-  const int y = int(equatorRow - pixelsPerRadian * 1.25 *
-                                     std::log(std::tan(std::numbers::pi / 4 + 0.4 * latitude)));
-  EXPECT_EQ(rgbAt(map, x, y), place.land ? kLand : kSea) << "pixel " << x << ", " << y;
+    const Place& place = GetParam();
+    const double pixelsPerRadian = 353 / (2 * std::numbers::pi);
+    const double equatorRow = 118.7;
+    const double latitude = place.latitude * std::numbers::pi / 180;
+    const int x = int((place.longitude + 170) / 360 * 353);
+    const int y = int(equatorRow - pixelsPerRadian * 1.25 *
+                                       std::log(std::tan(std::numbers::pi / 4 + 0.4 * latitude)));
+    EXPECT_EQ(rgbAt(map, x, y), place.land ? kLand : kSea) << "pixel " << x << ", " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,32 +195,33 @@ INSTANTIATE_TEST_SUITE_P(
                     Place{"Sahara", 15, 22, true}, Place{"Siberia", 100, 62, true},
                     Place{"India", 78, 20, true}, Place{"Australia", 134, -25, true},
                     Place{"NorthPacific", -150, 30, false}, Place{"Atlantic", -35, 30, false},
-                    Place{"SouthAtlantic", -15, -30, false},
-                    Place{"IndianOcean", 80, -25, false}, Place{"Tasman", 160, -40, false},
-                    Place{"FarEastPacific", 185, 10, false}),
+                    Place{"SouthAtlantic", -15, -30, false}, Place{"IndianOcean", 80, -25, false},
+                    Place{"Tasman", 160, -40, false}, Place{"FarEastPacific", 185, 10, false}),
     [](const testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
 
 // --- The spin button's arrows ---------------------------------------------------------------
 
 struct Glyph {
-  const char* name;
-  int black[6][2];  // per row from the top, first and last black column; {-1, -1} for none
+    const char* name;
+    int black[6][2];  // per row from the top, first and last black column; {-1, -1} for none
 };
 
-void PrintTo(const Glyph& glyph, std::ostream* out) { *out << glyph.name; }
+void PrintTo(const Glyph& glyph, std::ostream* out) {
+    *out << glyph.name;
+}
 
 class ArrowGlyph : public testing::TestWithParam<Glyph> {};
 
 TEST_P(ArrowGlyph, IsABlackTriangleOnOlive) {
-  const QImage glyph = picture(GetParam().name);
-  ASSERT_EQ(glyph.size(), QSize(9, 6));
-  for (int y = 0; y < 6; ++y) {
-    const auto [first, last] = GetParam().black[y];
-    for (int x = 0; x < 9; ++x) {
-      const bool black = x >= first && x <= last;
-      EXPECT_EQ(rgbAt(glyph, x, y), black ? kBlack : (Rgb{128, 128, 0})) << x << ", " << y;
+    const QImage glyph = picture(GetParam().name);
+    ASSERT_EQ(glyph.size(), QSize(9, 6));
+    for (int y = 0; y < 6; ++y) {
+        const auto [first, last] = GetParam().black[y];
+        for (int x = 0; x < 9; ++x) {
+            const bool black = x >= first && x <= last;
+            EXPECT_EQ(rgbAt(glyph, x, y), black ? kBlack : (Rgb{128, 128, 0})) << x << ", " << y;
+        }
     }
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Glyph{"spin_up.bmp", {{-1, -1}, {4, 4}, {3, 5}, {2, 6}, {1, 7}, {-1, -1}}},
                     Glyph{"spin_down.bmp", {{-1, -1}, {1, 7}, {2, 6}, {3, 5}, {4, 4}, {-1, -1}}}),
     [](const testing::TestParamInfo<Glyph>& info) {
-      return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
+        return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
     });
 
 }  // namespace

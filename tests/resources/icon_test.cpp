@@ -1,0 +1,153 @@
+// The application icon: its file layout, what it shows, and the PNG copies for desktops.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <QRect>
+
+#include <set>
+
+#include "resource_bytes.h"
+
+namespace datum_test {
+namespace {
+
+// The standard 16-colour palette in its Windows order.
+const Rgb kPalette[16] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                          {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                          {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                          {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+const Rgb kNavy{0, 0, 128};
+const Rgb kMaroon{128, 0, 0};
+const Rgb kWhite{255, 255, 255};
+const Rgb kSilver{192, 192, 192};
+const Rgb kGrey{128, 128, 128};
+const Rgb kBlack{0, 0, 0};
+
+struct IconEntry {
+    int size;
+    quint32 bytes;
+    quint32 offset;
+};
+const IconEntry kEntries[] = {{32, 744, 6 + 2 * 16}, {16, 296, 6 + 2 * 16 + 744}};
+
+TEST(IconFile, DirectoryListsTheLargerImageFirst) {
+    const QByteArray ico = embedded(QStringLiteral("datum.ico"));
+    ASSERT_EQ(ico.size(), 6 + 2 * 16 + 744 + 296);
+    EXPECT_EQ(u16(ico, 0), 0);
+    EXPECT_EQ(u16(ico, 2), 1) << "type: icon";
+    EXPECT_EQ(u16(ico, 4), 2) << "image count";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(kEntries[i].size);
+        const qsizetype entry = 6 + 16 * i;
+        EXPECT_EQ(quint8(ico.at(entry)), kEntries[i].size) << "width";
+        EXPECT_EQ(quint8(ico.at(entry + 1)), kEntries[i].size) << "height";
+        EXPECT_EQ(quint8(ico.at(entry + 2)), 16) << "colours";
+        EXPECT_EQ(quint8(ico.at(entry + 3)), 0) << "reserved";
+        EXPECT_EQ(u16(ico, entry + 4), 1) << "planes";
+        EXPECT_EQ(u16(ico, entry + 6), 4) << "bits per pixel";
+        EXPECT_EQ(u32(ico, entry + 8), kEntries[i].bytes);
+        EXPECT_EQ(u32(ico, entry + 12), kEntries[i].offset);
+    }
+}
+
+TEST(IconFile, ImagesAre4BitWithTheStandardPaletteAndAMask) {
+    const QByteArray ico = embedded(QStringLiteral("datum.ico"));
+    ASSERT_EQ(ico.size(), 6 + 2 * 16 + 744 + 296);
+    for (const IconEntry& entry : kEntries) {
+        SCOPED_TRACE(entry.size);
+        const qsizetype header = entry.offset;
+        EXPECT_EQ(u32(ico, header), 40u) << "BITMAPINFOHEADER";
+        EXPECT_EQ(i32(ico, header + 4), entry.size);
+        EXPECT_EQ(i32(ico, header + 8), 2 * entry.size) << "pixels and mask stacked";
+        EXPECT_EQ(u16(ico, header + 12), 1);
+        EXPECT_EQ(u16(ico, header + 14), 4);
+        EXPECT_EQ(u32(ico, header + 16), 0u) << "BI_RGB";
+        for (int i = 0; i < 16; ++i) {
+            const qsizetype colour = header + 40 + 4 * i;
+            EXPECT_EQ((Rgb{quint8(ico.at(colour + 2)), quint8(ico.at(colour + 1)),
+                           quint8(ico.at(colour))}),
+                      kPalette[i])
+                << "palette entry " << i;
+        }
+        // 40 + 64 of palette + 4-bit rows + 1-bit rows, each row a whole number of 32-bit words.
+        const int pixelRow = (entry.size * 4 + 31) / 32 * 4;
+        const int maskRow = (entry.size + 31) / 32 * 4;
+        EXPECT_EQ(40 + 64 + entry.size * (pixelRow + maskRow), int(entry.bytes));
+    }
+}
+
+std::vector<QImage> iconImages() {
+    QImageReader reader(QStringLiteral(":/datum/datum.ico"));
+    std::vector<QImage> images;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        reader.jumpToImage(i);
+        images.push_back(reader.read().convertToFormat(QImage::Format_ARGB32));
+    }
+    return images;
+}
+
+QRect boundsOf(const QImage& image, const Rgb& colour) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) && rgbAt(image, x, y) == colour) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+TEST(IconPicture, BothSizesShowACalendarSheet) {
+    const std::vector<QImage> images = iconImages();
+    ASSERT_EQ(images.size(), 2u);
+    for (const QImage& image : images) {
+        const int size = image.width();
+        SCOPED_TRACE(size);
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "transparent around the sheet";
+        std::set<Rgb> colours;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                if (qAlpha(image.pixel(x, y)))
+                    colours.insert(rgbAt(image, x, y));
+            }
+        }
+        EXPECT_EQ(colours, (std::set<Rgb>{kBlack, kMaroon, kNavy, kSilver, kGrey, kWhite}));
+
+        const QRect title = boundsOf(image, kNavy);
+        EXPECT_LT(title.top(), size / 4) << "title bar along the top";
+        EXPECT_LT(title.left(), size / 8) << "starting at the left";
+        EXPECT_LT(title.right(), size * 3 / 4) << "not across the whole width";
+
+        // The dark red ring is a closed outline around a white day cell.
+        const QRect ring = boundsOf(image, kMaroon);
+        ASSERT_GE(ring.width(), 3);
+        ASSERT_GE(ring.height(), 3);
+        EXPECT_GT(ring.top(), title.bottom());
+        for (int y = ring.top(); y <= ring.bottom(); ++y) {
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                const bool edge =
+                    x == ring.left() || x == ring.right() || y == ring.top() || y == ring.bottom();
+                EXPECT_EQ(rgbAt(image, x, y), edge ? kMaroon : kWhite) << x << ", " << y;
+            }
+        }
+    }
+}
+
+QImage png(const char* name) {
+    return QImage(QStringLiteral(":/datum/") + QString::fromLatin1(name))
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(IconPicture, PngCopiesHoldTheIconsPixels) {
+    const std::vector<QImage> images = iconImages();
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(png("datum-32.png"), images[0]);
+    EXPECT_EQ(png("datum-16.png"), images[1]);
+    EXPECT_EQ(png("datum-64.png"),
+              images[0].scaled(64, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+}  // namespace
+}  // namespace datum_test
