@@ -1,12 +1,14 @@
 #include "controls/application.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStyleFactory>
 #include <cstdio>
-#include <unistd.h>
 
+#include "controls/accessibility.h"
 #include "controls/form.h"
 #include "controls/look.h"
 #include "controls/mouse_capture.h"
@@ -59,7 +61,9 @@ std::string MessageOf(std::exception_ptr exception, bool& silent) {
 
 }  // namespace
 
-void HandleCurrentException() { Application->HandleException(std::current_exception()); }
+void HandleCurrentException() {
+    Application->HandleException(std::current_exception());
+}
 
 void TApplication::Start(int& argc, char** argv) {
     if (Application == nullptr) {
@@ -71,6 +75,8 @@ TApplication::TApplication(int& argc, char** argv) {
     QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     qt_ = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
+    Accessibility::Install();
+    quitRequest_ = std::make_unique<QObject>();
 
     QApplication::setApplicationVersion(QStringLiteral(DATUM_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -87,7 +93,9 @@ TApplication::TApplication(int& argc, char** argv) {
     LoadFormatSettingsFromLocale();
 }
 
-TApplication::~TApplication() { DestroyForms(); }
+TApplication::~TApplication() {
+    DestroyForms();
+}
 
 void TApplication::Initialize() {}
 
@@ -103,7 +111,9 @@ void TApplication::Run() {
         return;
     }
     mainForm_->Show();
+    running_ = true;
     QApplication::exec();
+    running_ = false;
 }
 
 void TApplication::Terminate() {
@@ -111,14 +121,23 @@ void TApplication::Terminate() {
         return;
     }
     terminated_ = true;
+    // Only the loop of Run ends on it: a quit outside Run would make every later
+    // modal loop, an error box's included, return at once.
     QMetaObject::invokeMethod(
-        qt_.get(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        quitRequest_.get(),
+        [this] {
+            if (running_) {
+                QCoreApplication::exit(0);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TApplication::DestroyForms() {
     delete mainForm_;
     mainForm_ = nullptr;
     terminated_ = false;
+    quitRequest_ = std::make_unique<QObject>();
 }
 
 void TApplication::HandleException(std::exception_ptr exception) {
@@ -131,11 +150,19 @@ void TApplication::HandleException(std::exception_ptr exception) {
 }
 
 void TApplication::ShowException(const std::string& message) {
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    QString::fromStdString(ErrorBoxText(message)), QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    QString::fromStdString(ErrorBoxText(message)), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    // Not every window manager hands the activity back to the box's owner.
+    if (owner != nullptr) {
+        owner->activateWindow();
+        if (focus != nullptr) {
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
 }
 
 std::string TApplication::TitleFromExecutable(const std::string& path) {

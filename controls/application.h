@@ -6,6 +6,7 @@
 
 class TForm;
 class QApplication;
+class QObject;
 
 class TApplication {
 public:
@@ -43,7 +44,8 @@ public:
     // ends in a character coded at or below '.'.
     static std::string ErrorBoxText(const std::string& message);
 
-    // For tests: forget the forms, so another can be created as the main form.
+    // For tests: forget the forms and any quit still posted, so that another
+    // form can be created as the main form and run as on a fresh start.
     void DestroyForms();
 
 private:
@@ -51,9 +53,12 @@ private:
     void AdoptForm(TForm* form);
 
     std::unique_ptr<QApplication> qt_;
+    // The posted quit belongs to this object; replacing it withdraws the quit.
+    std::unique_ptr<QObject> quitRequest_;
     TForm* mainForm_ = nullptr;
     std::string title_;
     bool terminated_ = false;
+    bool running_ = false;
 };
 
 extern TApplication* Application;

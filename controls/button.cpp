@@ -2,6 +2,10 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include "controls/look.h"
 
 namespace {
 
@@ -14,6 +18,21 @@ public:
     }
 
 protected:
+    // The button with the focus is the one Enter presses, and is drawn so: a
+    // frame in the window-frame colour around a button one pixel smaller.
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        if (hasFocus()) {
+            painter.setPen(ToQColor(clWindowFrame));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+            option.rect.adjust(1, 1, -1, -1);
+            option.features |= QStyleOptionButton::DefaultButton;
+        }
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
             event->modifiers() == Qt::NoModifier) {
@@ -45,4 +64,6 @@ void TButton::SetCaption(const std::string& caption) {
     static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(caption));
 }
 
-void TButton::Click() { RaiseEvent(OnClick, this); }
+void TButton::Click() {
+    RaiseEvent(OnClick, this);
+}

@@ -1,12 +1,13 @@
 #include "controls/calendar.h"
 
+#include <qdrawutil.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
-#include <qdrawutil.h>
 
+#include "controls/accessibility.h"
 #include "controls/look.h"
 #include "runtime/date_time.h"
 #include "runtime/format_settings.h"
@@ -29,6 +30,7 @@ private:
     bool CellAt(const QPoint& point, int& row, int& column) const;
     QRect CellRect(int row, int column) const;
     void MoveSelection(int row, int column);
+    void PaintGridLines(QPainter& painter) const;
 
     TCalendar& owner_;
     bool selecting_ = false;
@@ -52,10 +54,33 @@ bool CalendarWidget::CellAt(const QPoint& point, int& row, int& column) const {
     return false;
 }
 
+// The lines fill the gaps between cells; the spare pixels beyond the last
+// column and row stay empty.
+void CalendarWidget::PaintGridLines(QPainter& painter) const {
+    const int line = owner_.GridLineWidth();
+    if (line == 0) {
+        return;
+    }
+    const QColor color = ToQColor(clBtnFace);
+    const QRect last = CellRect(TCalendar::kRows - 1, TCalendar::kColumns - 1);
+    const int right = last.right();
+    const int bottom = last.bottom();
+    for (int column = 0; column + 1 < TCalendar::kColumns; ++column) {
+        const int x = CellRect(0, column).right() + 1;
+        painter.fillRect(QRect(x, TCalendar::kBorder, line, bottom - TCalendar::kBorder + 1),
+                         color);
+    }
+    for (int row = 0; row + 1 < TCalendar::kRows; ++row) {
+        const int y = CellRect(row, 0).bottom() + 1;
+        painter.fillRect(QRect(TCalendar::kBorder, y, right - TCalendar::kBorder + 1, line), color);
+    }
+}
+
 void CalendarWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), ToQColor(owner_.Color()));
     qDrawWinPanel(&painter, rect(), palette(), true);
+    PaintGridLines(painter);
     const QColor text = ToQColor(owner_.Font().Color());
     const TFormatSettings& settings = FormatSettings();
     const QFontMetrics metrics(font());
@@ -67,7 +92,8 @@ void CalendarWidget::paintEvent(QPaintEvent*) {
             if (row == 0) {
                 painter.fillRect(cell, ToQColor(clBtnFace));
                 label = QString::fromStdString(
-                    settings.ShortDayNames[static_cast<size_t>((owner_.StartOfWeek() + column) % 7)]);
+                    settings
+                        .ShortDayNames[static_cast<size_t>((owner_.StartOfWeek() + column) % 7)]);
             } else if (const int day = owner_.DayAt(row, column); day > 0) {
                 label = QString::number(day);
                 if (row == owner_.SelectedRow() && column == owner_.SelectedColumn()) {
@@ -92,12 +118,14 @@ void CalendarWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    selecting_ = true;
+    // The header row and the spare pixels outside the cells start no selecting.
     int row = 0;
     int column = 0;
-    if (CellAt(event->position().toPoint(), row, column)) {
-        owner_.SelectCell(row, column);
+    if (!CellAt(event->position().toPoint(), row, column) || row == 0) {
+        return;
     }
+    selecting_ = true;
+    owner_.SelectCell(row, column);
 }
 
 void CalendarWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -128,15 +156,33 @@ void CalendarWidget::keyPressEvent(QKeyEvent* event) {
     const int column = owner_.SelectedColumn();
     const int page = TCalendar::kRows - 1;
     switch (event->key()) {
-        case Qt::Key_Left: MoveSelection(row, column - 1); break;
-        case Qt::Key_Right: MoveSelection(row, column + 1); break;
-        case Qt::Key_Up: MoveSelection(row - 1, column); break;
-        case Qt::Key_Down: MoveSelection(row + 1, column); break;
-        case Qt::Key_Home: MoveSelection(row, 0); break;
-        case Qt::Key_End: MoveSelection(row, TCalendar::kColumns - 1); break;
-        case Qt::Key_PageUp: MoveSelection(row - page, column); break;
-        case Qt::Key_PageDown: MoveSelection(row + page, column); break;
-        default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_Left:
+            MoveSelection(row, column - 1);
+            break;
+        case Qt::Key_Right:
+            MoveSelection(row, column + 1);
+            break;
+        case Qt::Key_Up:
+            MoveSelection(row - 1, column);
+            break;
+        case Qt::Key_Down:
+            MoveSelection(row + 1, column);
+            break;
+        case Qt::Key_Home:
+            MoveSelection(row, 0);
+            break;
+        case Qt::Key_End:
+            MoveSelection(row, TCalendar::kColumns - 1);
+            break;
+        case Qt::Key_PageUp:
+            MoveSelection(row - page, column);
+            break;
+        case Qt::Key_PageDown:
+            MoveSelection(row + page, column);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
 }
 
@@ -157,9 +203,15 @@ TCalendar::TCalendar(TWinControl* parent)
     ApplyLook();
 }
 
-void TCalendar::SetYear(int value) { SetDatePart(Part::Year, value); }
-void TCalendar::SetMonth(int value) { SetDatePart(Part::Month, value); }
-void TCalendar::SetDay(int value) { SetDatePart(Part::Day, value); }
+void TCalendar::SetYear(int value) {
+    SetDatePart(Part::Year, value);
+}
+void TCalendar::SetMonth(int value) {
+    SetDatePart(Part::Month, value);
+}
+void TCalendar::SetDay(int value) {
+    SetDatePart(Part::Day, value);
+}
 
 void TCalendar::SetDatePart(Part part, int value) {
     if (value <= 0) {
@@ -195,6 +247,7 @@ void TCalendar::SetDatePart(Part part, int value) {
     useCurrentDate_ = false;
     PlaceSelection();
     Widget()->update();
+    Accessibility::CalendarChanged(*this);
     RaiseEvent(OnChange, this);
 }
 
@@ -245,8 +298,11 @@ bool TCalendar::SelectCell(int row, int column) {
         selectedRow_ = row;
         selectedColumn_ = column;
         Widget()->update();
+        Accessibility::CalendarChanged(*this);
     }
     return true;
 }
 
-void TCalendar::CommitSelection() { SetDay(DayAt(selectedRow_, selectedColumn_)); }
+void TCalendar::CommitSelection() {
+    SetDay(DayAt(selectedRow_, selectedColumn_));
+}

@@ -5,10 +5,10 @@ namespace {
 // The classic Windows scheme, which the dialog was drawn for.
 Rgb SystemColor(int index) {
     switch (index) {
-        case 2:  // active caption
+        case 2:   // active caption
         case 13:  // highlight
             return {10, 36, 106};
-        case 5:  // window
+        case 5:   // window
         case 14:  // highlight text
         case 20:  // 3D highlight
             return {255, 255, 255};
@@ -17,7 +17,7 @@ Rgb SystemColor(int index) {
         case 16:  // button shadow
         case 17:  // grey text
             return {128, 128, 128};
-        default:  // window text, button text and the rest
+        default:  // window frame, window text, button text and the rest
             return {0, 0, 0};
     }
 }

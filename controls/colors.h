@@ -11,6 +11,7 @@ constexpr TColor clWhite = 0xFFFFFF;
 
 constexpr TColor clActiveCaption = 0xFF000002;
 constexpr TColor clWindow = 0xFF000005;
+constexpr TColor clWindowFrame = 0xFF000006;
 constexpr TColor clWindowText = 0xFF000008;
 constexpr TColor clHighlight = 0xFF00000D;
 constexpr TColor clHighlightText = 0xFF00000E;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "controls/look.h"
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int kDropDownCount = 8;
 
+// The edit field: typed characters go through auto-completion first, and
+// Backspace always reports a change.
 class ComboEdit : public QLineEdit {
 public:
     ComboEdit(TComboBox& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
@@ -21,28 +24,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-        switch (event->key()) {
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-                if (plain) {
-                    const int step = event->key() == Qt::Key_Up ? -1 : 1;
-                    owner_.ChooseItem(std::max(0, owner_.ItemIndex() + step));
-                    return;
-                }
-                break;
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Escape:
-                event->ignore();
-                return;
-            case Qt::Key_Backspace:
-                if (plain) {
-                    owner_.Backspace([this, event] { QLineEdit::keyPressEvent(event); });
-                    return;
-                }
-                break;
-            default:
-                break;
+        if (plain && event->key() == Qt::Key_Backspace) {
+            owner_.Backspace([this, event] { QLineEdit::keyPressEvent(event); });
+            return;
         }
         const QString text = event->text();
         if (plain && text.size() == 1 && text[0].isPrint() &&
@@ -56,20 +40,64 @@ private:
     TComboBox& owner_;
 };
 
+// The box takes the keys before its edit field: the arrows step through the
+// list, Enter and Escape do nothing here, the rest goes on to the edit field.
+// Qt's box would also pick the item matching the text when the field loses the
+// focus or gets Enter; a choice is only ever made in the list, so those
+// connections are cut.
 class ComboWidget : public QComboBox {
 public:
-    ComboWidget(TComboBox& owner, QWidget* parent) : QComboBox(parent) {
+    ComboWidget(TComboBox& owner, QWidget* parent) : QComboBox(parent), owner_(owner) {
         setEditable(true);
         setLineEdit(new ComboEdit(owner, this));
         setCompleter(nullptr);
         setInsertPolicy(QComboBox::NoInsert);
         setMaxVisibleItems(kDropDownCount);
         setFrame(true);
-        connect(this, &QComboBox::activated, this, [&owner](int index) { owner.ChooseItem(index); });
+        disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+        disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
+        connect(this, &QComboBox::activated, this, [this](int index) { owner_.ChooseItem(index); });
     }
+
+protected:
+    // The wheel steps through the list only in the focused box.
+    void wheelEvent(QWheelEvent* event) override {
+        if (!hasFocus() || event->angleDelta().y() == 0) {
+            event->ignore();
+            return;
+        }
+        owner_.StepItem(event->angleDelta().y() > 0 ? -1 : 1);
+        event->accept();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
+        switch (event->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                if (!alt) {
+                    owner_.StepItem(event->key() == Qt::Key_Up ? -1 : 1);
+                    return;
+                }
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+                event->ignore();
+                return;
+            default:
+                break;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+
+private:
+    TComboBox& owner_;
 };
 
-QComboBox* Box(const TComboBox& box) { return static_cast<QComboBox*>(box.Widget()); }
+QComboBox* Box(const TComboBox& box) {
+    return static_cast<QComboBox*>(box.Widget());
+}
 
 }  // namespace
 
@@ -97,13 +125,39 @@ void TComboBox::SetItemIndex(int index) {
     if (index == itemIndex_ || index < -1 || index >= static_cast<int>(items_.size())) {
         return;
     }
-    itemIndex_ = index;
+    SelectInList(index);
     ShowText(index < 0 ? std::string() : items_[static_cast<size_t>(index)]);
 }
 
-std::string TComboBox::Text() const { return Box(*this)->lineEdit()->text().toStdString(); }
+// Qt's own current index is kept equal to ours, so that the drop-down list
+// opens on the selected item; moving it must not touch the edit field.
+void TComboBox::SelectInList(int index) {
+    itemIndex_ = index;
+    QLineEdit* edit = Box(*this)->lineEdit();
+    const QString text = edit->text();
+    const int start = edit->selectionStart();
+    const int length = static_cast<int>(edit->selectedText().size());
+    const int cursor = edit->cursorPosition();
+    const QSignalBlocker blockBox(Widget());
+    const QSignalBlocker blockEdit(edit);
+    Box(*this)->setCurrentIndex(index);
+    if (edit->text() != text) {
+        edit->setText(text);
+    }
+    if (length > 0) {
+        edit->setSelection(start, length);
+    } else {
+        edit->setCursorPosition(cursor);
+    }
+}
 
-void TComboBox::SetText(const std::string& text) { ShowText(text); }
+std::string TComboBox::Text() const {
+    return Box(*this)->lineEdit()->text().toStdString();
+}
+
+void TComboBox::SetText(const std::string& text) {
+    ShowText(text);
+}
 
 void TComboBox::ShowText(const std::string& text) {
     const QSignalBlocker block(Widget());
@@ -118,11 +172,19 @@ void TComboBox::ApplyLook() {
     Box(*this)->lineEdit()->setPalette(palette);
 }
 
+void TComboBox::StepItem(int step) {
+    const int last = static_cast<int>(items_.size()) - 1;
+    const int index = std::clamp(itemIndex_ + step, 0, last);
+    if (last >= 0 && index != itemIndex_) {
+        ChooseItem(index);
+    }
+}
+
 void TComboBox::ChooseItem(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size())) {
         return;
     }
-    itemIndex_ = index;
+    SelectInList(index);
     ShowText(items_[static_cast<size_t>(index)]);
     Box(*this)->lineEdit()->selectAll();
     RaiseEvent(OnChange, this);
@@ -139,7 +201,7 @@ bool TComboBox::CompleteTyped(const std::string& character) {
             continue;
         }
         const int previous = itemIndex_;
-        itemIndex_ = static_cast<int>(i);
+        SelectInList(static_cast<int>(i));
         ShowText((search + item.mid(search.size())).toStdString());
         edit->setSelection(static_cast<int>(search.size()),
                            static_cast<int>(item.size() - search.size()));
@@ -155,7 +217,7 @@ void TComboBox::Backspace(const std::function<void()>& deleteKey) {
     applyingKey_ = true;
     deleteKey();
     applyingKey_ = false;
-    itemIndex_ = -1;
+    SelectInList(-1);
     RaiseEvent(OnChange, this);
 }
 

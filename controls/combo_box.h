@@ -30,6 +30,8 @@ public:
 
     // What the box does with the user's input; called by its widget.
     void ChooseItem(int index);
+    // Moves the list selection by step, held inside the list, as the arrow keys do.
+    void StepItem(int step);
     // Returns true when the character was taken by auto-completion.
     bool CompleteTyped(const std::string& character);
     // Deletes as the key does, clears the list selection and always reports a change.
@@ -38,6 +40,7 @@ public:
 
 private:
     void ShowText(const std::string& text);
+    void SelectInList(int index);
 
     std::vector<std::string> items_;
     int itemIndex_ = -1;

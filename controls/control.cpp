@@ -4,14 +4,19 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "controls/accessibility.h"
 #include "controls/look.h"
 
 void TFont::SetColor(TColor color) {
     if (color_ == color) {
         return;
     }
+    const bool wasGrey = color_ == clGrayText;
     color_ = color;
     owner_.ApplyLook();
+    if (wasGrey != (color == clGrayText)) {
+        Accessibility::GreyedChanged(owner_);
+    }
 }
 
 void TFont::SetUnderline(bool underline) {
@@ -24,6 +29,7 @@ void TFont::SetUnderline(bool underline) {
 
 TControl::TControl(TWinControl* parent, QWidget* widget)
     : parent_(parent), widget_(widget), font_(*this) {
+    Accessibility::Register(*this);
     if (parent_ != nullptr) {
         parent_->controls_.push_back(this);
         color_ = parent_->Color();
@@ -34,13 +40,30 @@ TControl::TControl(TWinControl* parent, QWidget* widget)
 // Child widgets belong to the Qt tree of the form's window, which deletes them.
 TControl::~TControl() = default;
 
-int TControl::Left() const { return widget_->x(); }
-int TControl::Top() const { return widget_->y(); }
-int TControl::Width() const { return widget_->width(); }
-int TControl::Height() const { return widget_->height(); }
+int TControl::Left() const {
+    return widget_->x();
+}
+int TControl::Top() const {
+    return widget_->y();
+}
+int TControl::Width() const {
+    return widget_->width();
+}
+int TControl::Height() const {
+    return widget_->height();
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     widget_->setGeometry(left, top, width, height);
+}
+
+void TControl::StackUnderWindowedSiblings() {
+    for (TControl* sibling : parent_->Controls()) {
+        if (dynamic_cast<TWinControl*>(sibling) != nullptr) {
+            widget_->stackUnder(sibling->Widget());
+            return;
+        }
+    }
 }
 
 void TControl::SetColor(TColor color) {
@@ -51,11 +74,19 @@ void TControl::SetColor(TColor color) {
     ApplyLook();
 }
 
-bool TControl::Enabled() const { return widget_->isEnabled(); }
+bool TControl::Enabled() const {
+    return widget_->isEnabled();
+}
 
-void TControl::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
+void TControl::SetEnabled(bool enabled) {
+    widget_->setEnabled(enabled);
+}
 
 void TControl::SetDesignText(const std::string&) {}
+
+void TControl::SetAccessibleName(const std::string& name) {
+    widget_->setAccessibleName(QString::fromStdString(name));
+}
 
 void TControl::ApplyLook() {
     QPalette palette = widget_->palette();
@@ -72,15 +103,21 @@ TWinControl::TWinControl(TWinControl* parent, QWidget* widget) : TControl(parent
     widget->setFocusPolicy(Qt::NoFocus);
 }
 
-QWidget* TWinControl::ClientWidget() const { return Widget(); }
-QWidget* TWinControl::FocusWidget() const { return Widget(); }
+QWidget* TWinControl::ClientWidget() const {
+    return Widget();
+}
+QWidget* TWinControl::FocusWidget() const {
+    return Widget();
+}
 
 bool TWinControl::Focused() const {
     const QWidget* focus = QApplication::focusWidget();
     return focus != nullptr && focus == FocusWidget();
 }
 
-void TWinControl::SetFocus() { FocusWidget()->setFocus(Qt::OtherFocusReason); }
+void TWinControl::SetFocus() {
+    FocusWidget()->setFocus(Qt::OtherFocusReason);
+}
 
 bool TWinControl::CanFocus() const {
     return FocusWidget()->isVisibleTo(Widget()->window()) && FocusWidget()->isEnabled();

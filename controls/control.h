@@ -53,12 +53,17 @@ public:
 
     // The text the designer gave the control: a caption or an edit text.
     virtual void SetDesignText(const std::string& text);
+    // The name assistive technology gives the control.
+    void SetAccessibleName(const std::string& name);
 
     // Called when the font or colour changed, to refresh the widget's look.
     virtual void ApplyLook();
 
 protected:
     TControl(TWinControl* parent, QWidget* widget);
+    // Labels and images are drawn on their parent: every windowed sibling lies
+    // above them, whenever it was created.
+    void StackUnderWindowedSiblings();
 
 private:
     TWinControl* parent_;

@@ -12,7 +12,8 @@ namespace {
 class EditWidget : public QLineEdit {
 public:
     EditWidget(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
-        connect(this, &QLineEdit::textEdited, this, [this] { RaiseEvent(owner_.OnChange, &owner_); });
+        connect(this, &QLineEdit::textEdited, this,
+                [this] { RaiseEvent(owner_.OnChange, &owner_); });
     }
 
 protected:
@@ -37,13 +38,16 @@ private:
 
 }  // namespace
 
-TEdit::TEdit(TWinControl* parent) : TWinControl(parent, new EditWidget(*this, parent->ClientWidget())) {
+TEdit::TEdit(TWinControl* parent)
+    : TWinControl(parent, new EditWidget(*this, parent->ClientWidget())) {
     SetColor(clWindow);
     SetTabStop(true);
     ApplyLook();
 }
 
-std::string TEdit::Text() const { return static_cast<QLineEdit*>(Widget())->text().toStdString(); }
+std::string TEdit::Text() const {
+    return static_cast<QLineEdit*>(Widget())->text().toStdString();
+}
 
 void TEdit::SetText(const std::string& text) {
     auto* edit = static_cast<QLineEdit*>(Widget());
@@ -55,9 +59,13 @@ void TEdit::SetText(const std::string& text) {
     RaiseEvent(OnChange, this);
 }
 
-bool TEdit::ReadOnly() const { return static_cast<QLineEdit*>(Widget())->isReadOnly(); }
+bool TEdit::ReadOnly() const {
+    return static_cast<QLineEdit*>(Widget())->isReadOnly();
+}
 
-void TEdit::SetReadOnly(bool readOnly) { static_cast<QLineEdit*>(Widget())->setReadOnly(readOnly); }
+void TEdit::SetReadOnly(bool readOnly) {
+    static_cast<QLineEdit*>(Widget())->setReadOnly(readOnly);
+}
 
 void TEdit::SetFrameless(bool frameless) {
     auto* edit = static_cast<QLineEdit*>(Widget());

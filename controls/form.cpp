@@ -32,8 +32,9 @@ protected:
     void changeEvent(QEvent* event) override {
         QWidget::changeEvent(event);
         if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
-            QApplication::focusWidget() == nullptr) {
-            // A newly active window hands the focus to its first control in tab order.
+            focusWidget() == nullptr) {
+            // A window active for the first time hands the focus to its first control
+            // in tab order; later it gets back the control that had it.
             const auto order = form_.TabOrderList();
             for (TWinControl* control : order) {
                 if (control->CanFocus()) {
@@ -77,7 +78,9 @@ void TForm::FocusEntered() {
     RaiseEvent(OnActivate, this);
 }
 
-std::string TForm::Caption() const { return Widget()->windowTitle().toStdString(); }
+std::string TForm::Caption() const {
+    return Widget()->windowTitle().toStdString();
+}
 
 void TForm::SetCaption(const std::string& caption) {
     Widget()->setWindowTitle(QString::fromStdString(caption));
@@ -99,7 +102,9 @@ void TForm::UpdateGeometry() {
     Widget()->setFixedSize(clientWidth_ + 2 * borderWidth_, clientHeight_ + 2 * borderWidth_);
 }
 
-void TForm::SetDesignedPosition(int left, int top) { Widget()->move(left, top); }
+void TForm::SetDesignedPosition(int left, int top) {
+    Widget()->move(left, top);
+}
 
 void TForm::Show() {
     Widget()->show();

@@ -26,7 +26,9 @@ private:
 
 }  // namespace
 
-TImage::TImage(TWinControl* parent) : TControl(parent, new ImageWidget(parent->ClientWidget())) {}
+TImage::TImage(TWinControl* parent) : TControl(parent, new ImageWidget(parent->ClientWidget())) {
+    StackUnderWindowedSiblings();
+}
 
 void TImage::SetPictureResource(const std::string& path) {
     auto* widget = static_cast<ImageWidget*>(Widget());

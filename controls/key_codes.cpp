@@ -10,6 +10,7 @@ Word VirtualKeyOf(const QKeyEvent& event) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
         return static_cast<Word>(112 + key - Qt::Key_F1);
     }
+    // clang-format off
     switch (key) {
         case Qt::Key_Backspace: return VK_BACK;
         case Qt::Key_Tab:
@@ -33,6 +34,7 @@ Word VirtualKeyOf(const QKeyEvent& event) {
         case Qt::Key_Alt: return 18;
         default: return 0;
     }
+    // clang-format on
 }
 
 TShiftState ShiftStateOf(const QInputEvent& event) {

@@ -10,6 +10,7 @@ TLabel::TLabel(TWinControl* parent) : TControl(parent, new QLabel(parent->Client
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setAutoFillBackground(true);
     label->setContentsMargins(0, 0, 0, 0);
+    StackUnderWindowedSiblings();
     ApplyLook();
 }
 

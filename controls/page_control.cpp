@@ -1,17 +1,90 @@
 #include "controls/page_control.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTabBar>
 #include <QWidget>
-#include <qdrawutil.h>
 
 namespace {
 
+// The page frame starts below the tab row. A tab stands on the frame; the
+// selected one is two pixels larger every way but down, where it covers the
+// frame's top edge so that it joins its page.
 constexpr int kTabRowHeight = 20;
+constexpr int kTabHeight = kTabRowHeight + 2;
+constexpr int kTabPadding = 6;
+// The first tab starts this far in, leaving room for the selected one to grow.
+constexpr int kTabLead = 2;
+constexpr int kSelectedGrowth = 2;
+
+class TabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override {
+        const int lead = index == 0 ? kTabLead : 0;
+        return {lead + fontMetrics().horizontalAdvance(tabText(index)) + 2 * kTabPadding,
+                kTabHeight};
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            if (i != currentIndex()) {
+                PaintTab(painter, i, false);
+            }
+        }
+        if (currentIndex() >= 0) {
+            PaintTab(painter, currentIndex(), true);
+        }
+    }
+
+private:
+    QRect Face(int index, bool selected) const {
+        QRect face = tabRect(index);
+        if (index == 0) {
+            face.setLeft(face.left() + kTabLead);
+        }
+        if (selected) {
+            return face.adjusted(-kSelectedGrowth, 0, kSelectedGrowth, 0);
+        }
+        return face.adjusted(0, kSelectedGrowth, 0, -kSelectedGrowth);
+    }
+
+    void PaintTab(QPainter& painter, int index, bool selected) {
+        const QRect face = Face(index, selected);
+        const QPalette& colors = palette();
+        painter.fillRect(face.adjusted(1, 1, -2, 0), colors.button());
+        painter.setPen(colors.color(QPalette::Light));
+        painter.drawLine(face.left(), face.top() + 2, face.left(), face.bottom());
+        painter.drawPoint(face.left() + 1, face.top() + 1);
+        painter.drawLine(face.left() + 2, face.top(), face.right() - 2, face.top());
+        painter.setPen(colors.color(QPalette::Dark));
+        painter.drawLine(face.right() - 1, face.top() + 2, face.right() - 1, face.bottom());
+        painter.setPen(colors.color(QPalette::Shadow));
+        painter.drawPoint(face.right() - 1, face.top() + 1);
+        painter.drawLine(face.right(), face.top() + 2, face.right(), face.bottom());
+
+        // The label keeps its place; the selected tab only grows around it.
+        const QRect label(Face(index, false).left() + kTabPadding, kSelectedGrowth + 2,
+                          fontMetrics().horizontalAdvance(tabText(index)), fontMetrics().height());
+        painter.setPen(colors.color(QPalette::WindowText));
+        painter.drawText(label, Qt::AlignLeft | Qt::AlignTop, tabText(index));
+        if (selected && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = label.adjusted(-2, -1, 2, 1);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+};
 
 class PageControlWidget : public QWidget {
 public:
-    explicit PageControlWidget(QWidget* parent) : QWidget(parent), tabs(new QTabBar(this)) {
+    explicit PageControlWidget(QWidget* parent) : QWidget(parent), tabs(new TabBar(this)) {
         tabs->setDrawBase(false);
         tabs->setExpanding(false);
         tabs->setUsesScrollButtons(false);
@@ -54,7 +127,9 @@ TPageControl::TPageControl(TWinControl* parent)
     ApplyLook();
 }
 
-QWidget* TPageControl::FocusWidget() const { return Of(*this)->tabs; }
+QWidget* TPageControl::FocusWidget() const {
+    return Of(*this)->tabs;
+}
 
 int TPageControl::AddPage(TTabSheet* page) {
     pages_.push_back(page);
@@ -67,12 +142,11 @@ int TPageControl::AddPage(TTabSheet* page) {
 
 void TPageControl::SetPageCaption(int index, const std::string& caption) {
     Of(*this)->tabs->setTabText(index, QString::fromStdString(caption));
-    Of(*this)->tabs->adjustSize();
 }
 
 void TPageControl::SetBounds(int left, int top, int width, int height) {
     TControl::SetBounds(left, top, width, height);
-    Of(*this)->tabs->setGeometry(2, 0, width - 4, kTabRowHeight + 2);
+    Of(*this)->tabs->setGeometry(0, 0, width, kTabHeight);
     for (TTabSheet* page : pages_) {
         page->Widget()->setGeometry(kSheetLeft, kSheetTop, width - 2 * kSheetLeft,
                                     height - kSheetTop - kSheetLeft);
@@ -84,7 +158,9 @@ TTabSheet* TPageControl::ActivePage() const {
     return index < 0 ? nullptr : pages_[static_cast<size_t>(index)];
 }
 
-void TPageControl::SetActivePage(TTabSheet* page) { Of(*this)->tabs->setCurrentIndex(page->PageIndex()); }
+void TPageControl::SetActivePage(TTabSheet* page) {
+    Of(*this)->tabs->setCurrentIndex(page->PageIndex());
+}
 
 void TPageControl::ShowPage(int index) {
     for (size_t i = 0; i < pages_.size(); ++i) {

@@ -1,11 +1,11 @@
 #include "controls/spin_button.h"
 
+#include <qdrawutil.h>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
-#include <qdrawutil.h>
 
 #include "controls/mouse_capture.h"
 #include "controls/repeat_timer.h"
@@ -83,18 +83,31 @@ private:
 TSpinButton::TSpinButton(TWinControl* parent)
     : TWinControl(parent, new SpinButtonWidget(*this, parent->ClientWidget())),
       repeat_(std::make_unique<RepeatTimer>([this] { RepeatTick(); })) {
-    Widget()->setFocusPolicy(Qt::NoFocus);
+    SetTabStop(false);
     ApplyLook();
 }
 
-TSpinButton::~TSpinButton() { MouseCapture::Release(this); }
+TSpinButton::~TSpinButton() {
+    MouseCapture::Release(this);
+}
 
 void TSpinButton::SetBounds(int left, int top, int width, int height) {
     TControl::SetBounds(left, top, std::max(width, kMinWidth), height);
 }
 
-int TSpinButton::UpperHeight() const { return Height() / 2; }
-int TSpinButton::LowerTop() const { return UpperHeight() - 1; }
+void TSpinButton::SetTabStop(bool tabStop) {
+    TWinControl::SetTabStop(tabStop);
+    if (!tabStop) {
+        Widget()->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+int TSpinButton::UpperHeight() const {
+    return Height() / 2;
+}
+int TSpinButton::LowerTop() const {
+    return UpperHeight() - 1;
+}
 
 TSpinButton::Half TSpinButton::HalfAt(int x, int y) const {
     if (x < 0 || x >= Width() || y < 0 || y >= Height()) {
@@ -107,6 +120,9 @@ void TSpinButton::Press(int x, int y) {
     const Half half = HalfAt(x, y);
     if (half == Half::None) {
         return;
+    }
+    if (focusControl_ != nullptr && !focusControl_->Focused() && focusControl_->CanFocus()) {
+        focusControl_->SetFocus();
     }
     pressed_ = half;
     over_ = true;

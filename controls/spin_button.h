@@ -15,6 +15,11 @@ public:
     ~TSpinButton() override;
 
     void SetBounds(int left, int top, int width, int height) override;
+    // A spin button without a tab stop never takes the focus, not even by a click.
+    void SetTabStop(bool tabStop) override;
+    // The control a press focuses, when it can take the focus and has not got it.
+    TWinControl* FocusControl() const { return focusControl_; }
+    void SetFocusControl(TWinControl* control) { focusControl_ = control; }
 
     TNotifyEvent OnUpClick;
     TNotifyEvent OnDownClick;
@@ -40,6 +45,7 @@ private:
     void RepeatTick();
 
     std::unique_ptr<RepeatTimer> repeat_;
+    TWinControl* focusControl_ = nullptr;
     Half pressed_ = Half::None;
     bool over_ = false;
 };

@@ -13,43 +13,59 @@
 
 namespace {
 
-// Keeps typing and pasting within the length limit; text set by the program or
-// by stepping may be longer, and may still be shortened by the user.
+// Keeps typing and pasting within the length limit. Qt validates the text after
+// the edit, so the limit is measured against the text before it: an edit may
+// shorten a text the program or a step made longer, but never lengthen it.
 class LengthLimit : public QValidator {
 public:
     LengthLimit(const TSpinEdit& owner, QObject* parent) : QValidator(parent), owner_(owner) {}
     State validate(QString& input, int&) const override {
         const int limit = owner_.MaxLength();
-        const auto current = static_cast<qsizetype>(owner_.Text().size());
-        if (limit > 0 && input.size() > limit && input.size() > current) {
-            return Invalid;
+        if (settingText_ || limit <= 0 || input.size() <= limit ||
+            input.size() <= previous_.size()) {
+            return Acceptable;
         }
-        return Acceptable;
+        return Invalid;
     }
+    void Remember(const QString& text) { previous_ = text; }
+    // Text set by the program or a step is not limited.
+    void SetSettingText(bool setting) { settingText_ = setting; }
 
 private:
     const TSpinEdit& owner_;
+    QString previous_;
+    bool settingText_ = false;
 };
 
 class SpinEditWidget : public QLineEdit {
 public:
-    SpinEditWidget(TSpinEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
-        setValidator(new LengthLimit(owner, this));
-        connect(this, &QLineEdit::textChanged, this,
-                [this] { RaiseEvent(owner_.OnChange, &owner_); });
+    SpinEditWidget(TSpinEdit& owner, QWidget* parent)
+        : QLineEdit(parent), owner_(owner), limit_(new LengthLimit(owner, this)) {
+        setValidator(limit_);
+        connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+            limit_->Remember(text);
+            RaiseEvent(owner_.OnChange, &owner_);
+        });
+    }
+
+    void SetTextFromProgram(const QString& text) {
+        limit_->SetSettingText(true);
+        setText(text);
+        limit_->SetSettingText(false);
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-        if (plain && event->key() == Qt::Key_Up) {
+        // The arrows step whatever modifier is held, as the step buttons do.
+        if (event->key() == Qt::Key_Up) {
             owner_.StepUp();
             return;
         }
-        if (plain && event->key() == Qt::Key_Down) {
+        if (event->key() == Qt::Key_Down) {
             owner_.StepDown();
             return;
         }
+        const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
         const QString text = event->text();
         if (plain && text.size() == 1 && !owner_.AcceptsCharacter(text.toStdString())) {
             QApplication::beep();
@@ -60,6 +76,7 @@ protected:
 
 private:
     TSpinEdit& owner_;
+    LengthLimit* limit_;
 };
 
 }  // namespace
@@ -71,6 +88,7 @@ TSpinEdit::TSpinEdit(TWinControl* parent)
     button_ = std::make_unique<TSpinButton>(this);
     button_->OnUpClick = [this](TObject*) { StepUp(); };
     button_->OnDownClick = [this](TObject*) { StepDown(); };
+    button_->SetFocusControl(this);
     ApplyLook();
 }
 
@@ -81,7 +99,12 @@ std::string TSpinEdit::Text() const {
 }
 
 void TSpinEdit::SetText(const std::string& text) {
-    static_cast<QLineEdit*>(Widget())->setText(QString::fromStdString(text));
+    auto* edit = static_cast<SpinEditWidget*>(Widget());
+    const QString value = QString::fromStdString(text);
+    if (edit->text() == value) {
+        return;
+    }
+    edit->SetTextFromProgram(value);
 }
 
 Integer TSpinEdit::Value() const {
@@ -101,9 +124,13 @@ void TSpinEdit::SetLimits(Integer minValue, Integer maxValue) {
     maxValue_ = maxValue;
 }
 
-void TSpinEdit::StepUp() { SetValue(static_cast<Integer>(static_cast<std::int64_t>(Value()) + increment_)); }
+void TSpinEdit::StepUp() {
+    SetValue(static_cast<Integer>(static_cast<std::int64_t>(Value()) + increment_));
+}
 
-void TSpinEdit::StepDown() { SetValue(static_cast<Integer>(static_cast<std::int64_t>(Value()) - increment_)); }
+void TSpinEdit::StepDown() {
+    SetValue(static_cast<Integer>(static_cast<std::int64_t>(Value()) - increment_));
+}
 
 bool TSpinEdit::AcceptsCharacter(const std::string& character) const {
     if (character.size() != 1) {
@@ -113,9 +140,8 @@ bool TSpinEdit::AcceptsCharacter(const std::string& character) const {
     if (c == '\r' || c == '\n') {
         return false;
     }
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' ||
-           static_cast<unsigned char>(c) < 0x20 || c == 0x7F ||
-           character == FormatSettings().DecimalSeparator;
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || static_cast<unsigned char>(c) < 0x20 ||
+           c == 0x7F || character == FormatSettings().DecimalSeparator;
 }
 
 void TSpinEdit::SetBounds(int left, int top, int width, int height) {

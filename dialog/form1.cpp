@@ -20,18 +20,19 @@ std::string SyncLine(Word day, Word month, Word year, TDateTime time) {
            DateTimeToString(FormatSettings().LongTimeFormat, time);
 }
 
-// A spin click steps the counter of whichever field has the focus, wrapping
-// at both ends, and shows the counter. The tests are independent of each other.
+// A spin click steps the counter of whichever field has the focus and shows
+// the counter; each direction wraps at the bound it moves towards. The focus
+// tests are independent of each other: a match does not end the loop.
 void SpinFocusedField(const std::array<TForm1::TimeField, 3>& fields, int step) {
     for (const TForm1::TimeField& field : fields) {
         if (!field.edit->Focused()) {
             continue;
         }
         *field.counter += step;
-        if (*field.counter > field.maximum) {
+        if (step > 0 && *field.counter > field.maximum) {
             *field.counter = 0;
         }
-        if (*field.counter < 0) {
+        if (step < 0 && *field.counter < 0) {
             *field.counter = field.maximum;
         }
         field.edit->SetText(IntToStr(*field.counter));
@@ -59,7 +60,9 @@ TForm1::TForm1() {
     ApplyTabOrder();
 }
 
-void TForm1::Button1Click(TObject*) { Application->Terminate(); }
+void TForm1::Button1Click(TObject*) {
+    Application->Terminate();
+}
 
 void TForm1::FormActivate(TObject*) {
     TClockState& c = ClockState;
@@ -140,9 +143,13 @@ void TForm1::CheckBox1Click(TObject*) {
     Button1->SetFocus();
 }
 
-void TForm1::SpinButton1UpClick(TObject*) { SpinFocusedField(TimeFields(), +1); }
+void TForm1::SpinButton1UpClick(TObject*) {
+    SpinFocusedField(TimeFields(), +1);
+}
 
-void TForm1::SpinButton1DownClick(TObject*) { SpinFocusedField(TimeFields(), -1); }
+void TForm1::SpinButton1DownClick(TObject*) {
+    SpinFocusedField(TimeFields(), -1);
+}
 
 std::array<TForm1::TimeField, 3> TForm1::TimeFields() {
     return {{{Edit1, &ClockState.HourCount, 23},
@@ -151,8 +158,9 @@ std::array<TForm1::TimeField, 3> TForm1::TimeFields() {
 }
 
 void TForm1::ComboBox1Change(TObject*) {
+    // Twelve, not the list's count: a shorter list fails here instead of reading past it.
     for (int i = 0; i < 12; ++i) {
-        if (ComboBox1->Items()[static_cast<size_t>(i)] == ComboBox1->Text()) {
+        if (ComboBox1->Items().at(static_cast<size_t>(i)) == ComboBox1->Text()) {
             Calendar1->SetMonth(i + 1);
         }
     }
@@ -163,6 +171,12 @@ void TForm1::SpinEdit1Change(TObject*) {
     Calendar1->SetYear(v);
 }
 
-void TForm1::Edit1KeyDown(TObject*, Word& Key, TShiftState) { StepText(Edit1, Key, 23); }
-void TForm1::Edit2KeyDown(TObject*, Word& Key, TShiftState) { StepText(Edit2, Key, 59); }
-void TForm1::Edit3KeyDown(TObject*, Word& Key, TShiftState) { StepText(Edit3, Key, 59); }
+void TForm1::Edit1KeyDown(TObject*, Word& Key, TShiftState) {
+    StepText(Edit1, Key, 23);
+}
+void TForm1::Edit2KeyDown(TObject*, Word& Key, TShiftState) {
+    StepText(Edit2, Key, 59);
+}
+void TForm1::Edit3KeyDown(TObject*, Word& Key, TShiftState) {
+    StepText(Edit3, Key, 59);
+}

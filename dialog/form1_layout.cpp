@@ -10,6 +10,7 @@ void TForm1::BuildLayout() {
     Font().SetColor(clWindowText);
     SetColor(clBtnFace);
 
+    // clang-format off
     //    field         parent        name            left top  width height  design
     Place(PageControl1, this,         "PageControl1", {0,   0,   396, 265}, {.tabOrder = 0});
     Place(TabSheet1,    PageControl1, "TabSheet1",    {},                   {.text = "Datum en tijd"});
@@ -50,6 +51,7 @@ void TForm1::BuildLayout() {
     Place(Button1,      this,         "Button1",      {136, 276, 75,  20},  {.text = "OK", .tabOrder = 1});
     Place(Button2,      this,         "Button2",      {224, 276, 75,  20},  {.text = "Annuleren", .tabOrder = 2});
     Place(Button3,      this,         "Button3",      {312, 276, 75,  20},  {.text = "Toepassen", .tabOrder = 3});
+    // clang-format on
 
     PageControl1->SetActivePage(TabSheet1);
     Calendar1->SetGridLineWidth(0);
@@ -71,6 +73,20 @@ void TForm1::BuildLayout() {
     Label11->Font().SetUnderline(true);
     CheckBox1->LoadChecked(true);
     ComboBox2->SetItems({kFirstTimeServer, kSecondTimeServer});
+
+    // What assistive technology calls the controls that no caption names.
+    Calendar1->SetAccessibleName("kalender");
+    ComboBox1->SetAccessibleName("maand");
+    SpinEdit1->SetAccessibleName("jaar");
+    Image2->SetAccessibleName("klok");
+    SpinButton1->SetAccessibleName("tijd aanpassen");
+    Panel1->SetAccessibleName("tijd");
+    Edit1->SetAccessibleName("uren");
+    Edit2->SetAccessibleName("minuten");
+    Edit3->SetAccessibleName("seconden");
+    Image1->SetAccessibleName("wereldkaart");
+    ComboBox3->SetAccessibleName("tijdzone");
+    ComboBox2->SetAccessibleName("server");
 }
 
 void TForm1::BindEvents() {

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Start-up benchmark: the time from starting a process to the mapping of its
+# window on a private Xvfb display (with openbox as window manager), and each
+# program's peak resident memory, for datum, an empty Qt Widgets window (the
+# toolkit's floor), the same window with one label, and `zenity --calendar`.
+# The programs are taken in turn, after one unmeasured warm-up run each.
+#
+#   bench/startup.sh [runs]        (default 15 runs per program)
+#
+# DATUM_BUILD_DIR selects another build directory than build/ (it must exist).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-15}
+build=${DATUM_BUILD_DIR:-$root/build}
+
+"$root/scripts/setup.sh"
+# zenity is only the yardstick of this benchmark, so it is installed here.
+if ! command -v zenity >/dev/null; then
+    as_root=()
+    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+    "${as_root[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends zenity
+fi
+work=$(mktemp -d)
+if [ "$build" = "$root/build" ]; then
+    build_command=("$root/scripts/build.sh")
+else
+    build_command=(cmake --build "$build" --target datum minimal_window map_timer)
+fi
+if ! "${build_command[@]}" >"$work/build.log" 2>&1; then
+    cat "$work/build.log" >&2
+    rm -rf "$work"
+    exit 1
+fi
+
+xvfb_pid=
+wm_pid=
+cleanup() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+
+# The same environment for every program; nothing they cache outlives the run.
+mkdir -m 700 "$work/runtime" "$work/cache"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache"
+
+names=("minimal Qt window" "Qt window + label" "datum" "zenity --calendar")
+commands=("$build/bench/minimal_window" "$build/bench/minimal_window --label"
+          "$build/app/datum" "zenity --calendar")
+
+measure() {
+    # shellcheck disable=SC2086 # the command is split into its words on purpose
+    "$build/bench/map_timer" --settle 500 -- $1 2>/dev/null
+}
+
+for i in "${!commands[@]}"; do
+    measure "${commands[$i]}" >/dev/null
+done
+for run in $(seq "$runs"); do
+    for i in "${!commands[@]}"; do
+        measure "${commands[$i]}" >>"$work/result.$i"
+    done
+    printf '\r%d/%d runs' "$run" "$runs" >&2
+done
+printf '\r' >&2
+
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+declare -A ms cpu rss
+for i in "${!commands[@]}"; do
+    ms[$i]=$(cut -d' ' -f1 "$work/result.$i" | median)
+    cpu[$i]=$(cut -d' ' -f2 "$work/result.$i" | median)
+    rss[$i]=$(cut -d' ' -f3 "$work/result.$i" | median)
+done
+
+echo "Medians of $runs runs: wall time from start to mapped window, its ratios, the CPU"
+echo "time used until then, and the peak resident memory (VmHWM, after 0.5 s shown)."
+echo
+echo "| program             | time (ms) | × minimal | × zenity | CPU (ms) | peak RSS (MiB) |"
+echo "|---------------------|----------:|----------:|---------:|---------:|---------------:|"
+for i in "${!commands[@]}"; do
+    awk -v name="${names[$i]}" -v t="${ms[$i]}" -v floor="${ms[0]}" -v z="${ms[3]}" \
+        -v c="${cpu[$i]}" -v kb="${rss[$i]}" \
+        'BEGIN {printf "| %-19s | %9.1f | %9.2f | %8.2f | %8.1f | %14.1f |\n", name, t, t / floor, t / z, c, kb / 1024}'
+done
+echo
+awk -v t="${ms[2]}" -v floor="${ms[0]}" -v z="${ms[3]}" -v kb="${rss[2]}" 'BEGIN {
+    printf "datum vs minimal Qt window: %.2f× (target ≤ 1.10×): %s\n", t / floor, t / floor <= 1.10 ? "met" : "MISSED"
+    printf "datum vs zenity --calendar: %.2f× (target ≤ 0.60×): %s\n", t / z, t / z <= 0.60 ? "met" : "MISSED"
+    printf "datum peak RSS: %.1f MiB (target < 35 MiB): %s\n", kb / 1024, kb / 1024 < 35 ? "met" : "MISSED"
+}'

@@ -1,0 +1,235 @@
+// TComboBox holding the twelve month names, driven by real keys and clicks:
+// when OnChange runs, what the text and the list selection are at that
+// moment, and auto-completion of typed prefixes.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/combo_box.h"
+#include "controls/edit.h"
+#include "controls/form.h"
+
+namespace {
+
+// What the handler saw: the text, then the list selection.
+using Seen = std::vector<std::string>;
+
+class ComboBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.SetClientSize(160, 200);
+        other = std::make_unique<TEdit>(&form);
+        other->SetBounds(8, 8, 40, 20);
+        box = std::make_unique<TComboBox>(&form);
+        box->SetBounds(60, 8, 78, 21);
+        box->SetItems({"januari", "februari", "maart", "april", "mei", "juni", "juli", "augustus",
+                       "september", "oktober", "november", "december"});
+        box->OnChange = [this](TObject*) {
+            seen.push_back(box->Text() + " " + std::to_string(box->ItemIndex()));
+        };
+        form.Show();
+        QApplication::setActiveWindow(form.Widget());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+    }
+
+    QWindow* Window() { return form.Widget()->windowHandle(); }
+    QComboBox* Combo() { return static_cast<QComboBox*>(box->Widget()); }
+    QLineEdit* Line() { return Combo()->lineEdit(); }
+    std::string Selected() { return Line()->selectedText().toStdString(); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(Window(), key, modifiers);
+    }
+    void Type(const std::string& text) {
+        for (char c : text) {
+            QTest::keyClick(Window(), c);
+        }
+    }
+    // Clicks into the edit field and selects its whole text by keys.
+    void SelectAllByKeys() {
+        QTest::mouseClick(Window(), Qt::LeftButton, {},
+                          Line()->mapTo(form.Widget(), QPoint(5, Line()->height() / 2)));
+        ASSERT_TRUE(box->Focused());
+        Key(Qt::Key_A, Qt::ControlModifier);
+    }
+    void Empty() {
+        SelectAllByKeys();
+        Key(Qt::Key_Delete);
+        seen.clear();
+    }
+
+    std::unique_ptr<TEdit> other;
+    std::unique_ptr<TComboBox> box;
+    Seen seen;
+    // Last, so that its window and every widget in it go before the controls.
+    TForm form;
+};
+
+TEST_F(ComboBoxTest, TypedLettersCompleteToTheFirstMatchingMonth) {
+    box->SetItemIndex(0);
+    SelectAllByKeys();
+    Type("m");
+    EXPECT_EQ(box->Text(), "maart");
+    EXPECT_EQ(Selected(), "aart");
+    Type("e");
+    EXPECT_EQ(box->Text(), "mei");
+    EXPECT_EQ(Selected(), "i");
+    // Raised after the text is complete, once per change of the list selection.
+    EXPECT_EQ(seen, (Seen{"maart 2", "mei 4"}));
+    Type("i");
+    EXPECT_EQ(box->Text(), "mei");
+    EXPECT_EQ(Selected(), "");
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(ComboBoxTest, CapitalLettersAreKeptAsTyped) {
+    box->SetItemIndex(0);
+    SelectAllByKeys();
+    Type("M");
+    EXPECT_EQ(box->Text(), "Maart");
+    EXPECT_EQ(Selected(), "aart");
+    Type("e");
+    EXPECT_EQ(box->Text(), "Mei");
+    // Leaving the box keeps the text as typed and chooses nothing.
+    Key(Qt::Key_Tab);
+    EXPECT_FALSE(box->Focused());
+    EXPECT_EQ(box->Text(), "Mei");
+    EXPECT_EQ(seen, (Seen{"Maart 2", "Mei 4"}));
+}
+
+TEST_F(ComboBoxTest, SearchTextEndsAtTheSelectionStartOrTakesTheWholeText) {
+    Empty();
+    Type("ju");
+    EXPECT_EQ(box->Text(), "juni");
+    EXPECT_EQ(Selected(), "ni");
+    // Without a selection the whole text is searched, wherever the caret is.
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Home);
+    Type("l");
+    EXPECT_EQ(box->Text(), "juli");
+    EXPECT_EQ(Selected(), "i");
+    EXPECT_EQ(seen, (Seen{"januari 0", "juni 5", "ju -1", "juli 6"}));
+}
+
+TEST_F(ComboBoxTest, TextWithoutMatchIsAnOrdinaryEdit) {
+    Empty();
+    Type("x");
+    EXPECT_EQ(box->Text(), "x");
+    Type("y");
+    EXPECT_EQ(seen, (Seen{"x -1", "xy -1"}));
+}
+
+TEST_F(ComboBoxTest, CompletionToTheSelectedItemRaisesNothing) {
+    box->SetItemIndex(2);
+    SelectAllByKeys();
+    Type("m");
+    EXPECT_EQ(box->Text(), "maart");
+    EXPECT_EQ(Selected(), "aart");
+    EXPECT_EQ(seen, Seen{});
+}
+
+TEST_F(ComboBoxTest, BackspaceClearsTheListSelectionAndAlwaysRaises) {
+    box->SetItemIndex(0);
+    SelectAllByKeys();
+    Type("m");
+    seen.clear();
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(box->Text(), "m");
+    EXPECT_EQ(box->ItemIndex(), -1);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(box->Text(), "");
+    EXPECT_EQ(seen, (Seen{"m -1", " -1", " -1"}));
+    // The selection is gone, so the same letter raises the event again.
+    Type("m");
+    EXPECT_EQ(seen.back(), "maart 2");
+}
+
+TEST_F(ComboBoxTest, EscapeAndEnterDoNothing) {
+    box->SetItemIndex(4);
+    SelectAllByKeys();
+    Type("ju");
+    seen.clear();
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        Key(key);
+    }
+    EXPECT_EQ(box->Text(), "juni");
+    EXPECT_EQ(box->ItemIndex(), 5);
+    EXPECT_EQ(seen, Seen{});
+}
+
+TEST_F(ComboBoxTest, ArrowKeysChooseFromTheListHeldInsideIt) {
+    Empty();
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(seen, (Seen{"januari 0", "februari 1", "januari 0"}));
+    EXPECT_EQ(Selected(), "januari");
+    box->SetItemIndex(11);
+    seen.clear();
+    Key(Qt::Key_Down);
+    EXPECT_EQ(seen, Seen{});
+    // After a completion the arrows go on from the completed item.
+    SelectAllByKeys();
+    Type("s");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(seen, (Seen{"september 8", "oktober 9"}));
+}
+
+TEST_F(ComboBoxTest, ChoiceFromTheDropDownListRaisesOnceWithTheChosenText) {
+    box->SetItemIndex(0);
+    Combo()->showPopup();
+    QAbstractItemView* view = Combo()->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QPoint mei = view->visualRect(Combo()->model()->index(4, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, mei);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(seen, Seen{"mei 4"});
+
+    // The list opens on the selected item; the keys move in it and Enter chooses.
+    Combo()->showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(seen, (Seen{"mei 4", "juli 6"}));
+    EXPECT_EQ(box->Text(), "juli");
+}
+
+TEST_F(ComboBoxTest, AssigningItemIndexRaisesNothing) {
+    box->SetItemIndex(3);
+    EXPECT_EQ(box->Text(), "april");
+    SelectAllByKeys();
+    Type("x");
+    seen.clear();
+    // The list selection is still april, so assigning it again changes nothing.
+    box->SetItemIndex(3);
+    EXPECT_EQ(box->Text(), "x");
+    box->SetItemIndex(5);
+    EXPECT_EQ(box->Text(), "juni");
+    EXPECT_EQ(seen, Seen{});
+}
+
+TEST_F(ComboBoxTest, DeletingAndPastingAreEdits) {
+    box->SetItemIndex(3);
+    SelectAllByKeys();
+    Key(Qt::Key_Delete);
+    QGuiApplication::clipboard()->setText(QStringLiteral("mei"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    // A text equal to another item is no choice of that item, not even on leaving.
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(seen, (Seen{" 3", "mei 3"}));
+    EXPECT_EQ(box->ItemIndex(), 3);
+}
+
+}  // namespace

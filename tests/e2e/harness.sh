@@ -1,0 +1,227 @@
+# Shared by the end-to-end tests: a private X display with a window manager,
+# the real datum binary on it, and the few ways a user reaches the dialog.
+# Source it; every helper fails the test through `fail`, and everything started
+# here is stopped on exit, whatever the outcome.
+
+set -euo pipefail
+
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_TITLE="Demo Eigenschappen voor Datum en tijd"
+# The form's border band: the client area starts this far into the window.
+E2E_BAND=8
+# Upper bound for anything the program or the X server is waited for.
+E2E_PATIENCE=10
+
+E2E_TMP=""
+E2E_XVFB_PID=""
+E2E_WM_PID=""
+E2E_DATUM_PID=""
+E2E_OTHER_PIDS=()
+E2E_WINDOW=""
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$E2E_TMP" ] && [ -s "$E2E_TMP/datum.log" ]; then
+        echo "--- datum's output:" >&2
+        cat "$E2E_TMP/datum.log" >&2
+    fi
+    exit 1
+}
+
+# Stops one process of ours: politely, then for good once the patience is up.
+e2e_stop() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    local tries=0
+    while kill -0 "$pid" 2>/dev/null && [ $tries -lt 40 ]; do
+        sleep 0.05
+        tries=$((tries + 1))
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+e2e_cleanup() {
+    local status=$?
+    local pid
+    e2e_stop "$E2E_DATUM_PID"
+    for pid in "${E2E_OTHER_PIDS[@]}"; do
+        e2e_stop "$pid"
+    done
+    e2e_stop "$E2E_WM_PID"
+    e2e_stop "$E2E_XVFB_PID"
+    [ -z "$E2E_TMP" ] || rm -rf "$E2E_TMP"
+    exit $status
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+e2e_require() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
+    done
+}
+
+# Polls a command until it succeeds; false once the patience is up.
+e2e_poll() {
+    local deadline=$((SECONDS + E2E_PATIENCE))
+    until "$@" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.05
+    done
+}
+
+# Starts Xvfb on a free display number of its own choosing, then openbox on it.
+# Optional argument: the screen size, WIDTHxHEIGHT.
+e2e_start_desktop() {
+    local screen=${1:-1280x1024}
+    e2e_require Xvfb openbox xdotool xwininfo xprop import convert
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/datum-e2e.XXXXXX")
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$E2E_TMP/display" \
+        >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    e2e_poll grep -q '[0-9]' "$E2E_TMP/display" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+
+    # A config of our own, so the user's openbox settings cannot change the outcome.
+    mkdir -p "$E2E_TMP/home"
+    HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/home" XDG_CACHE_HOME="$E2E_TMP/home" \
+        openbox --sm-disable --config-file "$E2E_HERE/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    e2e_poll e2e_wm_running || fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+}
+
+e2e_wm_running() {
+    kill -0 "$E2E_WM_PID" && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
+# Starts the program and waits for its window to be mapped.
+e2e_launch() {
+    local binary=$1
+    [ -x "$binary" ] || fail "no program at $binary"
+    LC_ALL=C.UTF-8 "$binary" >"$E2E_TMP/datum.log" 2>&1 &
+    E2E_DATUM_PID=$!
+    E2E_WINDOW=$(timeout "$E2E_PATIENCE" xdotool search --sync --onlyvisible --name "^$E2E_TITLE\$" |
+        head -n1) || true
+    [ -n "$E2E_WINDOW" ] || fail "no window titled \"$E2E_TITLE\" appeared"
+}
+
+e2e_is_active() {
+    [ "$(xdotool getactivewindow)" = "$E2E_WINDOW" ]
+}
+
+# The whole scene most tests need: desktop, program, its window active.
+e2e_start() {
+    e2e_start_desktop
+    e2e_launch "$1"
+    e2e_poll e2e_is_active || fail "the dialog never became the active window"
+    e2e_measure_tabs
+}
+
+e2e_running() {
+    kill -0 "$E2E_DATUM_PID" 2>/dev/null
+}
+
+# Waits for the program to end and checks its exit status.
+e2e_expect_exit() {
+    local expected=$1 what=$2 status=0
+    e2e_poll eval '! e2e_running' || fail "$what did not end the program"
+    wait "$E2E_DATUM_PID" || status=$?
+    E2E_DATUM_PID=""
+    [ "$status" -eq "$expected" ] || fail "$what ended the program with status $status, not $expected"
+}
+
+# After an input that must not end the program: a second of grace to end anyway.
+e2e_expect_running() {
+    local what=$1 until=$((${EPOCHREALTIME/./} + 1000000))
+    while [ "${EPOCHREALTIME/./}" -lt $until ]; do
+        e2e_running || fail "$what ended the program"
+        sleep 0.05
+    done
+    e2e_running || fail "$what ended the program"
+}
+
+# Mouse and keyboard, in client coordinates of the form.
+e2e_click() {
+    xdotool mousemove --sync --window "$E2E_WINDOW" $((E2E_BAND + $1)) $((E2E_BAND + $2)) click 1
+}
+
+e2e_key() {
+    xdotool key --clearmodifiers "$@"
+}
+
+# A rectangle of the client area as plain pixel data on stdout.
+e2e_pixels() {
+    local x=$1 y=$2 width=$3 height=$4
+    import -silent -window "$E2E_WINDOW" \
+        -crop "${width}x${height}+$((E2E_BAND + x))+$((E2E_BAND + y))" +repage -depth 8 rgb:-
+}
+
+e2e_fingerprint() {
+    e2e_pixels "$@" | cksum
+}
+
+# The darkest pixel of a client rectangle, 0 (black) to 100 (white).
+e2e_darkest() {
+    local x=$1 y=$2 width=$3 height=$4
+    import -silent -window "$E2E_WINDOW" \
+        -crop "${width}x${height}+$((E2E_BAND + x))+$((E2E_BAND + y))" +repage \
+        -colorspace Gray -format '%[fx:int(100*minima)]' info:
+}
+
+e2e_has_ink() {
+    [ "$(e2e_darkest "$@")" -lt 40 ]
+}
+
+e2e_fingerprint_differs() {
+    local before=$1
+    shift
+    [ "$(e2e_fingerprint "$@")" != "$before" ]
+}
+
+# The page area below the tabs, in client coordinates.
+E2E_PAGE=(4 24 388 236)
+E2E_TAB_X=()
+
+# Finds the three tabs by their dark right edges, while the first page is in
+# front (a tab in front widens over its neighbours' edges).
+e2e_measure_tabs() {
+    e2e_poll e2e_find_tabs || fail "expected three tabs, found right edges at: $(e2e_tab_edges)"
+}
+
+e2e_tab_edges() {
+    import -silent -window "$E2E_WINDOW" -crop "396x1+$E2E_BAND+$((E2E_BAND + 4))" +repage \
+        -depth 8 txt:- | awk -F'[,: ]+' '/#404040/ {print $1}'
+}
+
+# Until the window is painted there are no edges to find.
+e2e_find_tabs() {
+    local left=0 edge
+    E2E_TAB_X=()
+    for edge in $(e2e_tab_edges); do
+        E2E_TAB_X+=($(((left + edge) / 2)))
+        left=$edge
+    done
+    [ ${#E2E_TAB_X[@]} -eq 3 ]
+}
+
+e2e_tab_x() {
+    case $1 in
+    "Datum en tijd") echo "${E2E_TAB_X[0]}" ;;
+    Tijdzone) echo "${E2E_TAB_X[1]}" ;;
+    Tijd) echo "${E2E_TAB_X[2]}" ;;
+    esac
+}
+
+# Clicks a tab and waits until the page area shows something else.
+e2e_show_page() {
+    local before
+    before=$(e2e_fingerprint "${E2E_PAGE[@]}")
+    e2e_click "$(e2e_tab_x "$1")" 9
+    e2e_poll e2e_fingerprint_differs "$before" "${E2E_PAGE[@]}" ||
+        fail "clicking the tab \"$1\" did not change the page"
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The dialog's window as the window manager sees it: title, fixed size, the
+# designed position on any screen, and the frame hints that make it a dialog.
+# Usage: window_test.sh DATUM_BINARY SCREEN_SIZE
+source "$(dirname "$0")/harness.sh"
+
+e2e_start_desktop "$2"
+e2e_launch "$1"
+e2e_poll e2e_is_active || fail "the dialog never became the active window"
+window=$E2E_WINDOW
+
+title=$(xdotool getwindowname "$window")
+[ "$title" = "$E2E_TITLE" ] || fail "title is \"$title\""
+
+# The client area with its 8-pixel band, and the frame's corner at the designed spot.
+read -r x y width height < <(xwininfo -id "$window" | awk '
+    /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
+[ "$width x $height" = "412 x 316" ] || fail "window is $width x $height, not 412 x 316"
+read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+[ "$((x - left)),$((y - top))" = "585,307" ] ||
+    fail "frame's top-left corner is at $((x - left)),$((y - top)), not 585,307 (screen $2)"
+
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q 'minimum size: 412 by 316' <<<"$hints" || fail "minimum size is not 412 x 316: $hints"
+grep -q 'maximum size: 412 by 316' <<<"$hints" || fail "maximum size is not 412 x 316: $hints"
+
+# Motif hints: flags, functions, decorations. Minimise (8/32) and maximise
+# (16/64) are neither offered as functions nor as title-bar buttons.
+read -r _ functions decorations _ < <(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+(((functions & 0x19) == 0)) || fail "window offers minimise or maximise: functions $functions"
+(((decorations & 0x61) == 0)) || fail "window asks for minimise or maximise buttons: $decorations"
+((functions & 0x20)) || fail "window does not offer close: functions $functions"
+
+protocols=$(xprop -id "$window" WM_PROTOCOLS)
+grep -q WM_DELETE_WINDOW <<<"$protocols" || fail "no close request protocol: $protocols"
+grep -q _NET_WM_CONTEXT_HELP <<<"$protocols" || fail "no context-help button requested: $protocols"
+
+actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "the window manager offers no close: $actions"
+if grep -qE '_NET_WM_ACTION_(RESIZE|MAXIMIZE)' <<<"$actions"; then
+    fail "the window manager offers resizing or maximising: $actions"
+fi
+
+# A resize request is refused; the move after it shows that the window
+# manager has dealt with both.
+xdotool windowsize "$window" 600 500 windowmove "$window" 100 100
+moved() { xwininfo -id "$window" | grep -q 'Absolute upper-left X: *10[0-9]$'; }
+e2e_poll moved || fail "the window manager did not move the window"
+size=$(xwininfo -id "$window" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}')
+[ "$size" = 412x316 ] || fail "a resize request changed the window to $size"
