@@ -138,7 +138,7 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.readOnly = true;
-        
+        state.disabled = state.disabled || Greyed(control_);
         return state;
     }
 

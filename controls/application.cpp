@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStyleFactory>
 #include <cstdio>
+#include <cstdlib>
 
 #include "controls/accessibility.h"
 #include "controls/form.h"
@@ -22,11 +23,18 @@ namespace {
 // Until the window system is reached, Qt's own complaints are replaced by one
 // line of ours; a fatal one would otherwise abort with a core dump.
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
-    if (type == QtFatalMsg) {
-        std::fputs("datum: cannot open a window: no usable display (is DISPLAY set?)\n", stderr);
-        std::fflush(stderr);
-        _exit(1);
+    if (type != QtFatalMsg) {
+        return;
     }
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        std::fputs("datum: cannot open a window: no usable display (DISPLAY is not set)\n", stderr);
+    } else {
+        std::fprintf(stderr, "datum: cannot open a window: no usable display (DISPLAY=%s)\n",
+                     display);
+    }
+    std::fflush(stderr);
+    _exit(1);
 }
 
 // Rereads the formats when the locale changes while the program runs.

@@ -35,7 +35,9 @@ RepeatTimer::RepeatTimer(std::function<void()> onTick) : state_(std::make_unique
     g_timers.push_back(state);
 }
 
-RepeatTimer::~RepeatTimer() { std::erase(g_timers, state_.get()); }
+RepeatTimer::~RepeatTimer() {
+    std::erase(g_timers, state_.get());
+}
 
 void RepeatTimer::Start() {
     state_->active = true;
@@ -50,11 +52,15 @@ void RepeatTimer::Stop() {
     state_->timer.stop();
 }
 
-bool RepeatTimer::Active() const { return state_->active; }
+bool RepeatTimer::Active() const {
+    return state_->active;
+}
 
 namespace TimerSource {
 
-void SetManual(bool manual) { g_manual = manual; }
+void SetManual(bool manual) {
+    g_manual = manual;
+}
 
 void Advance(int milliseconds) {
     const long long end = g_now + milliseconds;

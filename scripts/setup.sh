@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool openbox x11-utils imagemagick
   clang-format
   binutils-mingw-w64-x86-64
+  dbus at-spi2-core python3-pyatspi
 )
 
 missing=()

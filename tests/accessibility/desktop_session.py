@@ -29,9 +29,12 @@ class Session:
         self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         self.env.pop("AT_SPI_BUS_ADDRESS", None)
         self.env.pop("WAYLAND_DISPLAY", None)
-        # The accessibility bus puts its socket in the runtime directory.
-        self.runtime_dir = tempfile.mkdtemp(prefix="datum-a11y-")
-        self.env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        # A home of its own: the accessibility bus puts its socket in the runtime
+        # directory, and no setting of the user's reaches the desktop.
+        self.home = tempfile.mkdtemp(prefix="datum-a11y-")
+        os.chmod(self.home, 0o700)
+        for variable in ("HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"):
+            self.env[variable] = self.home
         self.env["NO_AT_BRIDGE"] = "0"
         self.env["GTK_A11Y"] = "atspi"
         self.children = []
@@ -54,22 +57,26 @@ class Session:
     def start_session_bus(self):
         read_end, write_end = os.pipe()
         self.start(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                    "--print-address=%d" % write_end], pass_fds=(write_end,))
+                    "--print-address=%d" % write_end], pass_fds=(write_end,),
+                   stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = read_line(read_end, "the session bus address")
 
     def start_accessibility_bus(self):
-        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   stderr=subprocess.DEVNULL)
         # Clients find the bus through the launcher. Qt ignores a bus given in
         # AT_SPI_BUS_ADDRESS until its accessibility is switched on again, so
         # the address is not handed on in the environment.
         address = wait_for(lambda: bus_address(self.env), "the accessibility bus")
-        self.start(["/usr/libexec/at-spi2-registryd", "--use-gnome-session"])
+        self.start(["/usr/libexec/at-spi2-registryd", "--use-gnome-session"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: registry_running(address, self.env), "the accessibility registry")
 
     def start_window_manager(self):
-        self.start(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
+        config = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
+        self.start(["openbox", "--sm-disable", "--config-file", config],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: window_manager_running(self.env), "the window manager")
 
     def marked_processes(self):
@@ -107,7 +114,7 @@ class Session:
                 process.wait(2)
             except subprocess.TimeoutExpired:
                 pass
-        shutil.rmtree(self.runtime_dir, ignore_errors=True)
+        shutil.rmtree(self.home, ignore_errors=True)
 
 
 def read_line(fd, what):

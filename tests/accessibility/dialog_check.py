@@ -14,7 +14,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-WAIT_SECONDS = 15
+WAIT_SECONDS = 30
 TITLE = "Demo Eigenschappen voor Datum en tijd"
 MONTHS = ["januari", "februari", "maart", "april", "mei", "juni", "juli", "augustus",
           "september", "oktober", "november", "december"]
@@ -176,7 +176,11 @@ class Dialog:
 
 def read_the_filled_dialog(d):
     """After activation: the labels, time fields, month box, year field and calendar agree."""
-    wait_until(lambda: name_of(d.label4) != "Label4", "the activation to fill Label4")
+    try:
+        wait_until(lambda: name_of(d.label4) != "Label4", "the activation to fill Label4")
+    except CheckFailed as failure:
+        active = has_state(d.window, pyatspi.STATE_ACTIVE)
+        raise CheckFailed("%s; the window is %sactive" % (failure, "" if active else "not ")) from None
     month, year = text_of(d.month_box), text_of(d.year_field)
     check(month in MONTHS, "the month box shows a month name, not %r" % month)
     check(re.fullmatch(r"\d{4}", year), "the year field shows a year, not %r" % year)

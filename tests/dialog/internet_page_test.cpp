@@ -197,6 +197,11 @@ TEST_F(InternetPage, CheckingAgainRestoresTheWindowTextColour) {
     }
     EXPECT_TRUE(form->Button4->Enabled());
     EXPECT_EQ(FocusedControl(*form), "Button1");
+    // "OK" is drawn as the button Enter presses: framed, where the others are not.
+    EXPECT_EQ(form->Button1->Widget()->grab().toImage().pixel(0, 10) & 0xFFFFFFu,
+              RgbOf(clWindowFrame));
+    EXPECT_EQ(form->Button2->Widget()->grab().toImage().pixel(0, 10) & 0xFFFFFFu,
+              RgbOf(clBtnHighlight));
     const std::set<QRgb> black{RgbOf(clWindowText)};
     EXPECT_EQ(InkColours(form->Label3->Widget()), black);
     EXPECT_EQ(InkColours(ServerEdit()), black);

@@ -256,18 +256,3 @@ TEST_F(Layout, TheColonsCannotBeFocusedWithTabNorEdited) {
 }
 
 }  // namespace
-namespace {
-TEST_F(Layout, ZZSnapshot) {
-    CreateAndShow();
-    form->Button1->SetFocus();
-    QApplication::processEvents();
-    const QImage image = form->Button1->Widget()->grab().toImage();
-    for (int x = 0; x < 6; ++x) std::printf("%06x ", image.pixel(x, 10) & 0xFFFFFF);
-    std::printf(" focus=%d\n", form->Button1->Widget()->hasFocus());
-    image.scaled(image.size() * 8).save("/tmp/scratch/ok.png");
-    QTest::mousePress(form->Button2->Widget(), Qt::LeftButton);
-    const QImage down = form->Button2->Widget()->grab().toImage();
-    down.scaled(down.size() * 8).save("/tmp/scratch/down.png");
-    QTest::mouseRelease(form->Button2->Widget(), Qt::LeftButton);
-}
-}  // namespace

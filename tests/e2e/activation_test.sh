@@ -13,11 +13,11 @@ hour_after=$(date +%-H)
 
 # On the "Tijd" page the placeholders "Label4" and "Label12" have been replaced
 # by synchronisation lines, which run far past the placeholders' right ends.
-e2e_show_page Tijd
+e2e_show_page Tijd || fail "the \"Tijd\" page did not come to the front"
 e2e_poll e2e_has_ink 130 120 56 13 || fail "the last synchronisation line still shows its placeholder"
 e2e_poll e2e_has_ink 206 184 30 13 || fail "the next synchronisation line still shows its placeholder"
 # Back on the first page, which is now drawn as the fill left it.
-e2e_show_page "Datum en tijd"
+e2e_show_page "Datum en tijd" || fail "the first page did not come to the front"
 
 # Client rectangles: the visible part of the hour field, the whole time field.
 HOUR_FIELD=(250 204 20 12)
@@ -42,8 +42,7 @@ e2e_poll eval '[ "$(e2e_fingerprint "${TIME_FIELD[@]}")" = "$time_field" ]' ||
 
 # A round trip through the pages: whatever the last activation changed is drawn.
 redraw_first_page() {
-    e2e_show_page Tijd
-    e2e_show_page "Datum en tijd"
+    e2e_show_page Tijd && e2e_show_page "Datum en tijd" || fail "the pages do not switch any more"
 }
 
 # From here on the clock shows another second, so a refill would show.

@@ -154,23 +154,23 @@ e2e_key() {
     xdotool key --clearmodifiers "$@"
 }
 
-# A rectangle of the client area as plain pixel data on stdout.
-e2e_pixels() {
+# Reads a rectangle of the client area with ImageMagick's import; further
+# arguments say what to make of it. Bounded, since import asks the user to
+# pick a window by hand when the one named is gone.
+e2e_grab() {
     local x=$1 y=$2 width=$3 height=$4
-    import -silent -window "$E2E_WINDOW" \
-        -crop "${width}x${height}+$((E2E_BAND + x))+$((E2E_BAND + y))" +repage -depth 8 rgb:-
+    shift 4
+    timeout 5 import -silent -window "$E2E_WINDOW" \
+        -crop "${width}x${height}+$((E2E_BAND + x))+$((E2E_BAND + y))" +repage "$@" </dev/null
 }
 
 e2e_fingerprint() {
-    e2e_pixels "$@" | cksum
+    e2e_grab "$@" -depth 8 rgb:- | cksum
 }
 
 # The darkest pixel of a client rectangle, 0 (black) to 100 (white).
 e2e_darkest() {
-    local x=$1 y=$2 width=$3 height=$4
-    import -silent -window "$E2E_WINDOW" \
-        -crop "${width}x${height}+$((E2E_BAND + x))+$((E2E_BAND + y))" +repage \
-        -colorspace Gray -format '%[fx:int(100*minima)]' info:
+    e2e_grab "$@" -colorspace Gray -format '%[fx:int(100*minima)]' info:
 }
 
 e2e_has_ink() {
@@ -194,8 +194,7 @@ e2e_measure_tabs() {
 }
 
 e2e_tab_edges() {
-    import -silent -window "$E2E_WINDOW" -crop "396x1+$E2E_BAND+$((E2E_BAND + 4))" +repage \
-        -depth 8 txt:- | awk -F'[,: ]+' '/#404040/ {print $1}'
+    e2e_grab 0 4 396 1 -depth 8 txt:- | awk -F'[,: ]+' '/#404040/ {print $1}'
 }
 
 # Until the window is painted there are no edges to find.
@@ -217,11 +216,11 @@ e2e_tab_x() {
     esac
 }
 
-# Clicks a tab and waits until the page area shows something else.
+# Clicks a tab and waits until the page area shows something else; false if
+# it never does.
 e2e_show_page() {
     local before
-    before=$(e2e_fingerprint "${E2E_PAGE[@]}")
-    e2e_click "$(e2e_tab_x "$1")" 9
-    e2e_poll e2e_fingerprint_differs "$before" "${E2E_PAGE[@]}" ||
-        fail "clicking the tab \"$1\" did not change the page"
+    before=$(e2e_fingerprint "${E2E_PAGE[@]}") || return 1
+    e2e_click "$(e2e_tab_x "$1")" 9 || return 1
+    e2e_poll e2e_fingerprint_differs "$before" "${E2E_PAGE[@]}"
 }

@@ -12,7 +12,10 @@ page="Datum en tijd"
 # program then gets its grace period to end anyway.
 expect_still_open() {
     if [ "$page" = Tijd ]; then page="Datum en tijd"; else page=Tijd; fi
-    e2e_show_page "$page"
+    if ! e2e_show_page "$page"; then
+        e2e_running || fail "$1 ended the program"
+        fail "the page \"$page\" did not come to the front after $1"
+    fi
     e2e_expect_running "$1"
 }
 
