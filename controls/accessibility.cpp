@@ -65,7 +65,9 @@ public:
     explicit PartAccessible(QWidget* widget) : widget_(widget) {}
     bool isValid() const override { return !widget_.isNull(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return widget_->window()->windowHandle(); }
+    QWindow* window() const override {
+        return widget_ != nullptr ? widget_->window()->windowHandle() : nullptr;
+    }
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(widget_);
     }

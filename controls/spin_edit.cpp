@@ -56,7 +56,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        // The arrows step whatever modifier is held, as the step buttons do.
+        // The arrows are the keyboard's step buttons, whatever modifiers are held.
         if (event->key() == Qt::Key_Up) {
             owner_.StepUp();
             return;

@@ -10,6 +10,10 @@ packages=(
   xvfb xauth xdotool openbox x11-utils imagemagick
   clang-format
   binutils-mingw-w64-x86-64
+  libxcb1-dev
+  clang libclang-rt-14-dev
+  strace
+  locales-all
   dbus at-spi2-core python3-pyatspi
 )
 

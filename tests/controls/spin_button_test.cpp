@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <memory>
-#include <stdexcept>
+#include <tuple>
 
 #include "controls/edit.h"
 #include "controls/form.h"

@@ -74,17 +74,16 @@ e2e_poll() {
     done
 }
 
-# Starts Xvfb on a free display number of its own choosing, then openbox on it.
-# Optional argument: the screen size, WIDTHxHEIGHT.
+# Starts Xvfb, then openbox on it. Optional argument: the screen size, WIDTHxHEIGHT.
 e2e_start_desktop() {
     local screen=${1:-1280x1024}
     e2e_require Xvfb openbox xdotool xwininfo xprop import convert
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/datum-e2e.XXXXXX")
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$E2E_TMP/display" \
-        >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
-    e2e_poll grep -q '[0-9]' "$E2E_TMP/display" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-    export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        e2e_try_xvfb "$screen" && break
+        [ $attempt -lt 5 ] || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    done
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 
     # A config of our own, so the user's openbox settings cannot change the outcome.
@@ -93,6 +92,29 @@ e2e_start_desktop() {
         openbox --sm-disable --config-file "$E2E_HERE/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM_PID=$!
     e2e_poll e2e_wm_running || fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+}
+
+# The display number is drawn from a wide range rather than taken as the lowest
+# free one: a server shutting down removes the socket file of its number, even
+# when a test running beside it has just started a new server on that number.
+e2e_try_xvfb() {
+    local number=$((1000 + RANDOM % 30000)) deadline=$((SECONDS + E2E_PATIENCE))
+    : >"$E2E_TMP/display"
+    Xvfb ":$number" -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$E2E_TMP/display" \
+        >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    # Xvfb writes the number once it accepts connections, and ends at once when
+    # the number is taken.
+    while kill -0 "$E2E_XVFB_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+        if grep -q '[0-9]' "$E2E_TMP/display"; then
+            export DISPLAY=":$number"
+            return 0
+        fi
+        sleep 0.05
+    done
+    e2e_stop "$E2E_XVFB_PID"
+    E2E_XVFB_PID=""
+    return 1
 }
 
 e2e_wm_running() {

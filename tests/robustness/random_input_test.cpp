@@ -203,7 +203,9 @@ bool RandomInput::PressKey() {
     const bool pressesButton =
         typed ? character == ' '
               : key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-    QWidget* focus = QApplication::focusWidget();
+    // Keys go to the open drop-down list, or else to the window's focus widget.
+    QWidget* focus =
+        QApplication::activePopupWidget() != nullptr ? nullptr : form->Widget()->focusWidget();
     bool mayEnd = false;
     if (pressesButton && focus != nullptr && IsEnding(focus)) {
         mayEnd = Chance(kEndingOdds);

@@ -1,0 +1,116 @@
+// The accessibility interfaces of the controls the library draws itself, on a
+// dialog filled on Wednesday 20 March 2024.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QWidget>
+
+#include "runtime/format_settings.h"
+#include "tests/support/dialog_fixture.h"
+
+namespace {
+
+// Qt raises no accessibility event on the offscreen platform, which has no
+// bridge; the announcements are checked end to end, through AT-SPI.
+class Interfaces : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        CreateAndShow();
+    }
+
+    static QAccessibleInterface* Of(const TControl* control) {
+        return QAccessible::queryAccessibleInterface(control->Widget());
+    }
+    // Runs an action and what it leaves to run after the reply.
+    static void Act(QAccessibleInterface* iface, const QString& action) {
+        ASSERT_TRUE(iface->actionInterface()->actionNames().contains(action));
+        iface->actionInterface()->doAction(action);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(Interfaces, CalendarIsATableOfDayCellsUnderTheDayNames) {
+    QAccessibleInterface* calendar = Of(form->Calendar1);
+    ASSERT_EQ(calendar->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = calendar->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(calendar->text(QAccessible::Name), "kalender");
+    const TFormatSettings& settings = FormatSettings();
+    EXPECT_EQ(calendar->text(QAccessible::Description),
+              QString::fromStdString(settings.LongMonthNames[2]) + " 2024");
+    EXPECT_EQ(calendar->valueInterface()->currentValue().toInt(), 20);
+
+    // Monday first; 1 March 2024 is a Friday.
+    EXPECT_EQ(table->cellAt(0, 0)->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name),
+              QString::fromStdString(settings.ShortDayNames[1]));
+    EXPECT_EQ(table->cellAt(1, 3)->text(QAccessible::Name), "");
+    EXPECT_TRUE(table->cellAt(1, 3)->actionInterface()->actionNames().isEmpty());
+    EXPECT_EQ(table->cellAt(1, 4)->text(QAccessible::Name), "1");
+    EXPECT_EQ(table->cellAt(5, 6)->text(QAccessible::Name), "31");
+
+    ASSERT_EQ(table->selectedCells().size(), 1);
+    QAccessibleInterface* selected = table->selectedCells().front();
+    EXPECT_EQ(selected->text(QAccessible::Name), "20");
+    EXPECT_TRUE(selected->state().selected);
+    EXPECT_EQ(calendar->indexOfChild(selected), 4 * 7 + 2);
+}
+
+TEST_F(Interfaces, PressedCellIsChosenAsByAClick) {
+    QAccessibleTableInterface* table = Of(form->Calendar1)->tableInterface();
+    QAccessibleInterface* old = table->cellAt(4, 2);
+    Act(table->cellAt(5, 6), QAccessibleActionInterface::pressAction());
+
+    EXPECT_EQ(form->Calendar1->Day(), 31);
+    EXPECT_TRUE(form->Calendar1->Focused());
+    EXPECT_FALSE(old->state().selected);
+    EXPECT_TRUE(table->cellAt(5, 6)->state().selected);
+    EXPECT_TRUE(table->cellAt(5, 6)->state().focused);
+}
+
+TEST_F(Interfaces, NewMonthRenamesTheCells) {
+    form->Calendar1->SetMonth(2);  // 1 February 2024 is a Thursday
+    QAccessibleInterface* calendar = Of(form->Calendar1);
+    EXPECT_EQ(calendar->text(QAccessible::Description),
+              QString::fromStdString(FormatSettings().LongMonthNames[1]) + " 2024");
+    QAccessibleTableInterface* table = calendar->tableInterface();
+    EXPECT_EQ(table->cellAt(1, 3)->text(QAccessible::Name), "1");
+    EXPECT_EQ(table->cellAt(5, 6)->text(QAccessible::Name), "");
+    ASSERT_EQ(table->selectedCells().size(), 1);
+    EXPECT_EQ(table->selectedCells().front()->text(QAccessible::Name), "20");
+    EXPECT_EQ(calendar->indexOfChild(table->selectedCells().front()), 4 * 7 + 1);
+}
+
+TEST_F(Interfaces, YearFieldIsASpinBoxWithItsOwnArrows) {
+    QAccessibleInterface* year = Of(form->SpinEdit1);
+    ASSERT_EQ(year->role(), QAccessible::SpinBox);
+    EXPECT_EQ(year->text(QAccessible::Name), "jaar");
+    EXPECT_EQ(year->valueInterface()->currentValue().toInt(), 2024);
+
+    Act(year, QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(form->SpinEdit1->Text(), "2025");
+    EXPECT_EQ(form->Calendar1->Year(), 2025);
+
+    ASSERT_EQ(year->childCount(), 1);
+    QAccessibleInterface* arrows = year->child(0);
+    ASSERT_EQ(arrows->childCount(), 2);
+    EXPECT_EQ(arrows->child(1)->text(QAccessible::Name), "omlaag");
+    Act(arrows->child(1), QAccessibleActionInterface::pressAction());
+    Act(arrows->child(1), QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(form->SpinEdit1->Text(), "2023");
+}
+
+TEST_F(Interfaces, ColonFieldsCannotBeEdited) {
+    for (const TEdit* colon : {form->Edit4, form->Edit5}) {
+        QAccessibleInterface* iface = Of(colon);
+        EXPECT_TRUE(iface->state().readOnly);
+        EXPECT_FALSE(iface->state().editable);
+        EXPECT_EQ(iface->editableTextInterface(), nullptr);
+        EXPECT_EQ(iface->textInterface()->text(0, 1), ":");
+    }
+    EXPECT_NE(Of(form->Edit1)->editableTextInterface(), nullptr);
+}
+
+}  // namespace

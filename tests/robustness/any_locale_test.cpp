@@ -1,0 +1,111 @@
+// The dialog starts and fills itself under any locale. The locale is the one
+// the process was started in (LC_ALL), since Qt reads it once per process; the
+// build registers this test once per locale. The expected texts are worked out
+// here from each locale's own time pattern by the composition rules (hour with
+// or without a leading zero, 24- or 12-hour clock, designator before or after,
+// the locale's separator), not by the code under test. The date parts, the
+// counters, the month name and the year are the same everywhere: plain ASCII
+// digits and the Dutch month, whatever the locale writes.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/date_time.h"
+#include "tests/support/dialog_fixture.h"
+
+namespace {
+
+struct LocaleCase {
+    const char* locale;         // LC_ALL without its code set
+    const char* qtName;         // what Qt must have read, to know the locale is installed
+    const char* afternoon;      // 14:05:09
+    const char* afterMidnight;  // 00:30:07
+};
+
+// Qt's patterns, from which the texts follow: nl, de, fr "HH:mm:ss"; en_US and
+// ar_SA "h:mm:ss AP"; fi "H.mm.ss"; ja "H時mm分ss秒" (no separator among the
+// elements, so ":"); ko "AP h시 m분 s초" (designator before the hour); zh_CN
+// "t HH:mm:ss". The C locale has no settings: h, 12-hour clock, designator
+// after, ":" and "am"/"pm".
+const LocaleCase kCases[] = {
+    {"nl_NL", "nl_NL", "14:05:09", "00:30:07"},
+    {"en_US", "en_US", "2:05:09 PM", "12:30:07 AM"},
+    {"de_DE", "de_DE", "14:05:09", "00:30:07"},
+    {"fr_FR", "fr_FR", "14:05:09", "00:30:07"},
+    {"fi_FI", "fi_FI", "14.05.09", "0.30.07"},
+    {"ja_JP", "ja_JP", "14:05:09", "0:30:07"},
+    {"ar_SA", "ar_SA", "2:05:09 \xd9\x85", "12:30:07 \xd8\xb5"},
+    {"ko_KR", "ko_KR", "\xec\x98\xa4\xed\x9b\x84 2:05:09", "\xec\x98\xa4\xec\xa0\x84 12:30:07"},
+    {"zh_CN", "zh_CN", "14:05:09", "00:30:07"},
+    {"C", "C", "2:05:09 pm", "12:30:07 am"},
+};
+
+const LocaleCase* CurrentCase() {
+    const char* all = std::getenv("LC_ALL");
+    const std::string locale =
+        all == nullptr ? "" : std::string(all).substr(0, std::string(all).find('.'));
+    for (const LocaleCase& entry : kCases) {
+        if (locale == entry.locale) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+class AnyLocale : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        entry_ = CurrentCase();
+        ASSERT_NE(entry_, nullptr) << "no expectations for LC_ALL=" << std::getenv("LC_ALL");
+        ASSERT_EQ(QLocale::system().name().toStdString(), entry_->qtName)
+            << "the locale is not installed (scripts/setup.sh installs locales-all)";
+    }
+
+    const LocaleCase* entry_ = nullptr;
+};
+
+struct Clock {
+    int year, month, day, hour, minute, second;
+    const char* label4Date;
+    const char* label12Date;
+    const char* monthName;
+    const char* hourText;
+    const char* minuteText;
+    const char* secondText;
+};
+
+void ExpectFilled(TForm1& form, const Clock& clock, const std::string& time) {
+    EXPECT_EQ(form.Label4->Caption(), std::string(clock.label4Date) + "  " + time);
+    EXPECT_EQ(form.Label12->Caption(), std::string(clock.label12Date) + "  " + time);
+    EXPECT_EQ(form.Edit1->Text(), clock.hourText);
+    EXPECT_EQ(form.Edit2->Text(), clock.minuteText);
+    EXPECT_EQ(form.Edit3->Text(), clock.secondText);
+    EXPECT_EQ(form.ComboBox1->Text(), clock.monthName);
+    EXPECT_EQ(form.SpinEdit1->Text(), std::to_string(clock.year));
+    EXPECT_EQ(form.Calendar1->Year(), clock.year);
+    EXPECT_EQ(form.Calendar1->Month(), clock.month);
+    EXPECT_EQ(form.Calendar1->Day(), clock.day);
+}
+
+TEST_F(AnyLocale, FillsTheDialogInTheAfternoon) {
+    const Clock clock{2025, 2, 3, 14, 5, 9, "1-2-2025", "8-2-2025", "februari", "14", "5", "9"};
+    UseClock(EncodeDate(clock.year, clock.month, clock.day) +
+             EncodeTime(clock.hour, clock.minute, clock.second, 0));
+    CreateAndShow();
+    EXPECT_EQ(activations_, 1);
+    ExpectFilled(*form, clock, entry_->afternoon);
+}
+
+TEST_F(AnyLocale, FillsTheDialogJustAfterMidnight) {
+    const Clock clock{2025, 1, 1, 0, 30, 7, "28-12-2024", "6-1-2025", "januari", "0", "30", "7"};
+    UseClock(EncodeDate(clock.year, clock.month, clock.day) +
+             EncodeTime(clock.hour, clock.minute, clock.second, 0));
+    CreateAndShow();
+    EXPECT_EQ(activations_, 1);
+    ExpectFilled(*form, clock, entry_->afterMidnight);
+}
+
+}  // namespace
