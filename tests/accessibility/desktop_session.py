@@ -35,8 +35,6 @@ class Session:
         os.chmod(self.home, 0o700)
         for variable in ("HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"):
             self.env[variable] = self.home
-        self.env["NO_AT_BRIDGE"] = "0"
-        self.env["GTK_A11Y"] = "atspi"
         self.children = []
 
     def start(self, argv, **kwargs):
@@ -189,6 +187,8 @@ def main():
         session.start_session_bus()
         session.start_accessibility_bus()
         session.start_window_manager()
+        # Qt serves AT-SPI without waiting for a screen reader to ask; the Dutch
+        # locale gives the calendar Dutch month and day names, like the dialog.
         app_env = dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                        QT_QPA_PLATFORM="xcb", LC_ALL="nl_NL.UTF-8")
         session.env = app_env

@@ -21,6 +21,13 @@ E2E_WINDOW=""
 
 fail() {
     echo "FAIL: $*" >&2
+    if [ -n "${E2E_DEBUG:-}" ] && [ -n "$E2E_TMP" ]; then
+        echo "DISPLAY=$DISPLAY xvfb=$E2E_XVFB_PID wm=$E2E_WM_PID datum=$E2E_DATUM_PID" >&2
+        tail -n +1 "$E2E_TMP"/*.log >&2
+        xwininfo -root -tree >&2 || true
+        ps -o pid,stat,etime,cmd -p "$E2E_XVFB_PID,$E2E_WM_PID,${E2E_DATUM_PID:-1}" >&2 || true
+        ls -la /tmp/.X11-unix/ >&2
+    fi
     if [ -n "$E2E_TMP" ] && [ -s "$E2E_TMP/datum.log" ]; then
         echo "--- datum's output:" >&2
         cat "$E2E_TMP/datum.log" >&2
