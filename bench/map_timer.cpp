@@ -10,13 +10,13 @@
 // is taken when the server's MapNotify arrives, before any further round trip.
 // A window manager reparents the client into a frame, so a mapped window counts
 // when it or a window below it carries _NET_WM_PID of the started process.
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
-
-#include <dirent.h>
 
 #include <chrono>
 #include <cstdio>
@@ -192,6 +192,10 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        // What the program prints is no part of the measurement.
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
         execvp(options.command[0], options.command);
         _exit(127);
     }

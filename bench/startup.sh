@@ -67,7 +67,7 @@ commands=("$build/bench/minimal_window" "$build/bench/minimal_window --label"
 
 measure() {
     # shellcheck disable=SC2086 # the command is split into its words on purpose
-    "$build/bench/map_timer" --settle 500 -- $1 2>/dev/null
+    "$build/bench/map_timer" --settle 500 -- $1
 }
 
 for i in "${!commands[@]}"; do

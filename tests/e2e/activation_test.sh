@@ -31,7 +31,7 @@ hour_field=$(e2e_fingerprint "${HOUR_FIELD[@]}")
 shows_hour() {
     e2e_click 258 209
     e2e_key ctrl+a
-    xdotool type "$1"
+    e2e_xdotool type "$1"
     e2e_key shift+Tab
     e2e_poll eval '[ "$(e2e_fingerprint "${HOUR_FIELD[@]}")" = "$hour_field" ]'
 }
@@ -50,17 +50,17 @@ e2e_poll eval '[ "$(date +%s)" -gt "$filled_at" ]' || fail "the clock does not a
 
 xmessage -geometry +10+10 -name other "another program" &
 E2E_OTHER_PIDS+=($!)
-other=$(timeout "$E2E_PATIENCE" xdotool search --sync --onlyvisible --classname '^other$' | head -n1) ||
+other=$(e2e_xdotool search --sync --onlyvisible --classname '^other$' | head -n1) ||
     fail "the other program's window did not appear"
-xdotool windowactivate --sync "$other" 2>/dev/null
-xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null
+e2e_xdotool windowactivate --sync "$other" 2>/dev/null || fail "the other program did not become active"
+e2e_xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || fail "the dialog did not become active again"
 e2e_poll e2e_is_active || fail "the dialog was not active again after another program"
 redraw_first_page
 [ "$(e2e_fingerprint "${TIME_FIELD[@]}")" = "$time_field" ] ||
     fail "switching to another program and back refilled the time field"
 
-xdotool windowminimize --sync "$E2E_WINDOW" 2>/dev/null
-xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null
+e2e_xdotool windowminimize --sync "$E2E_WINDOW" 2>/dev/null || fail "the dialog could not be minimised"
+e2e_xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || fail "the dialog could not be restored"
 e2e_poll e2e_is_active || fail "the dialog was not active again after being restored"
 redraw_first_page
 [ "$(e2e_fingerprint "${TIME_FIELD[@]}")" = "$time_field" ] ||

@@ -13,7 +13,7 @@ close_button)
     read -r x y < <(xwininfo -id "$E2E_WINDOW" | awk '
         /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
         /Width:/ {w = $NF} END {print x + w - 10, y - 10}')
-    xdotool mousemove --sync "$x" "$y" click 1
+    e2e_xdotool mousemove "$x" "$y" click 1
     ;;
 *) fail "unknown way of ending: $2" ;;
 esac

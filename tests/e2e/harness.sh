@@ -11,6 +11,8 @@ E2E_TITLE="Demo Eigenschappen voor Datum en tijd"
 E2E_BAND=8
 # Upper bound for anything the program or the X server is waited for.
 E2E_PATIENCE=10
+# The locale the program runs in; tests keep to the neutral one.
+E2E_LOCALE=${E2E_LOCALE:-C.UTF-8}
 
 E2E_TMP=""
 E2E_XVFB_PID=""
@@ -21,17 +23,13 @@ E2E_WINDOW=""
 
 fail() {
     echo "FAIL: $*" >&2
-    if [ -n "${E2E_DEBUG:-}" ] && [ -n "$E2E_TMP" ]; then
-        echo "DISPLAY=$DISPLAY xvfb=$E2E_XVFB_PID wm=$E2E_WM_PID datum=$E2E_DATUM_PID" >&2
-        tail -n +1 "$E2E_TMP"/*.log >&2
-        xwininfo -root -tree >&2 || true
-        ps -o pid,stat,etime,cmd -p "$E2E_XVFB_PID,$E2E_WM_PID,${E2E_DATUM_PID:-1}" >&2 || true
-        ls -la /tmp/.X11-unix/ >&2
-    fi
-    if [ -n "$E2E_TMP" ] && [ -s "$E2E_TMP/datum.log" ]; then
-        echo "--- datum's output:" >&2
-        cat "$E2E_TMP/datum.log" >&2
-    fi
+    local log
+    for log in "$E2E_TMP"/*.log; do
+        if [ -n "$E2E_TMP" ] && [ -s "$log" ]; then
+            echo "--- $(basename "$log"):" >&2
+            cat "$log" >&2
+        fi
+    done
     exit 1
 }
 
@@ -86,55 +84,47 @@ e2e_start_desktop() {
     local screen=${1:-1280x1024}
     e2e_require Xvfb openbox xdotool xwininfo xprop import convert
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/datum-e2e.XXXXXX")
-    local attempt
-    for attempt in 1 2 3 4 5; do
-        e2e_try_xvfb "$screen" && break
-        [ $attempt -lt 5 ] || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-    done
+    # -noreset: the server must outlive its last client, here the probe below.
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$E2E_TMP/display" \
+        >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    e2e_poll e2e_xvfb_ready || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 
     # A config of our own, so the user's openbox settings cannot change the outcome.
+    # A window mapped while openbox is still starting can be lost, so the
+    # program waits for the command openbox runs once it is ready.
     mkdir -p "$E2E_TMP/home"
     HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/home" XDG_CACHE_HOME="$E2E_TMP/home" \
-        openbox --sm-disable --config-file "$E2E_HERE/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+        openbox --sm-disable --config-file "$E2E_HERE/openbox-rc.xml" \
+        --startup "touch '$E2E_TMP/openbox-ready'" >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM_PID=$!
-    e2e_poll e2e_wm_running || fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+    e2e_poll e2e_wm_ready || fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
 }
 
-# The display number is drawn from a wide range rather than taken as the lowest
-# free one: a server shutting down removes the socket file of its number, even
-# when a test running beside it has just started a new server on that number.
-e2e_try_xvfb() {
-    local number=$((1000 + RANDOM % 30000)) deadline=$((SECONDS + E2E_PATIENCE))
-    : >"$E2E_TMP/display"
-    Xvfb ":$number" -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$E2E_TMP/display" \
-        >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
-    # Xvfb writes the number once it accepts connections, and ends at once when
-    # the number is taken.
-    while kill -0 "$E2E_XVFB_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
-        if grep -q '[0-9]' "$E2E_TMP/display"; then
-            export DISPLAY=":$number"
-            return 0
-        fi
-        sleep 0.05
-    done
-    e2e_stop "$E2E_XVFB_PID"
-    E2E_XVFB_PID=""
-    return 1
+e2e_wm_ready() {
+    kill -0 "$E2E_WM_PID" && [ -e "$E2E_TMP/openbox-ready" ]
 }
 
-e2e_wm_running() {
-    kill -0 "$E2E_WM_PID" && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+# Xvfb writes its display number once it is up; a client then gets in.
+e2e_xvfb_ready() {
+    kill -0 "$E2E_XVFB_PID" && grep -q '[0-9]' "$E2E_TMP/display" &&
+        xprop -display ":$(head -n1 "$E2E_TMP/display")" -root >/dev/null
+}
+
+# xdotool, bounded: its --sync waits have no end of their own.
+e2e_xdotool() {
+    timeout "$E2E_PATIENCE" xdotool "$@"
 }
 
 # Starts the program and waits for its window to be mapped.
 e2e_launch() {
     local binary=$1
     [ -x "$binary" ] || fail "no program at $binary"
-    LC_ALL=C.UTF-8 "$binary" >"$E2E_TMP/datum.log" 2>&1 &
+    LC_ALL=$E2E_LOCALE "$binary" >"$E2E_TMP/datum.log" 2>&1 &
     E2E_DATUM_PID=$!
-    E2E_WINDOW=$(timeout "$E2E_PATIENCE" xdotool search --sync --onlyvisible --name "^$E2E_TITLE\$" |
+    E2E_WINDOW=$(e2e_xdotool search --sync --onlyvisible --name "^$E2E_TITLE\$" |
         head -n1) || true
     [ -n "$E2E_WINDOW" ] || fail "no window titled \"$E2E_TITLE\" appeared"
 }
@@ -174,13 +164,15 @@ e2e_expect_running() {
     e2e_running || fail "$what ended the program"
 }
 
-# Mouse and keyboard, in client coordinates of the form.
+# Mouse and keyboard, in client coordinates of the form. The server takes the
+# move before the click; waiting for the move (--sync) would never end when
+# the pointer is already there.
 e2e_click() {
-    xdotool mousemove --sync --window "$E2E_WINDOW" $((E2E_BAND + $1)) $((E2E_BAND + $2)) click 1
+    e2e_xdotool mousemove --window "$E2E_WINDOW" $((E2E_BAND + $1)) $((E2E_BAND + $2)) click 1
 }
 
 e2e_key() {
-    xdotool key --clearmodifiers "$@"
+    e2e_xdotool key --clearmodifiers "$@"
 }
 
 # Reads a rectangle of the client area with ImageMagick's import; further

@@ -9,7 +9,7 @@ e2e_launch "$1"
 e2e_poll e2e_is_active || fail "the dialog never became the active window"
 window=$E2E_WINDOW
 
-title=$(xdotool getwindowname "$window")
+title=$(e2e_xdotool getwindowname "$window")
 [ "$title" = "$E2E_TITLE" ] || fail "title is \"$title\""
 
 # The client area with its 8-pixel band, and the frame's corner at the designed spot.
@@ -18,6 +18,7 @@ read -r x y width height < <(xwininfo -id "$window" | awk '
     /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
 [ "$width x $height" = "412 x 316" ] || fail "window is $width x $height, not 412 x 316"
 read -r left _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+[[ "$left,$top" =~ ^[0-9]+,[0-9]+$ ]] || fail "the window manager did not frame the window"
 [ "$((x - left)),$((y - top))" = "585,307" ] ||
     fail "frame's top-left corner is at $((x - left)),$((y - top)), not 585,307 (screen $2)"
 
@@ -44,7 +45,7 @@ fi
 
 # A resize request is refused; the move after it shows that the window
 # manager has dealt with both.
-xdotool windowsize "$window" 600 500 windowmove "$window" 100 100
+e2e_xdotool windowsize "$window" 600 500 windowmove "$window" 100 100
 moved() { xwininfo -id "$window" | grep -q 'Absolute upper-left X: *10[0-9]$'; }
 e2e_poll moved || fail "the window manager did not move the window"
 size=$(xwininfo -id "$window" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}')
