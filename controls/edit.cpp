@@ -56,6 +56,8 @@ void TEdit::SetText(const std::string& text) {
         return;
     }
     edit->setText(value);
+    // Like a native field, a new text shows from its start, caret first.
+    edit->setCursorPosition(0);
     RaiseEvent(OnChange, this);
 }
 
