@@ -33,6 +33,12 @@ read -r _ functions decorations _ < <(xprop -id "$window" _MOTIF_WM_HINTS | sed 
 (((decorations & 0x61) == 0)) || fail "window asks for minimise or maximise buttons: $decorations"
 ((functions & 0x20)) || fail "window does not offer close: functions $functions"
 
+# The application icon, in both sizes, for the title bar and the taskbar.
+icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
+for size in 16 32; do
+    grep -q "Icon ($size x $size)" <<<"$icons" || fail "no $size x $size window icon: $icons"
+done
+
 protocols=$(xprop -id "$window" WM_PROTOCOLS)
 grep -q WM_DELETE_WINDOW <<<"$protocols" || fail "no close request protocol: $protocols"
 grep -q _NET_WM_CONTEXT_HELP <<<"$protocols" || fail "no context-help button requested: $protocols"
