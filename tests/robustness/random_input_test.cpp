@@ -117,6 +117,12 @@ TDateTime ClockFor(std::mt19937& random) {
         month = kEdges[choice][1];
         day = kEdges[choice][2];
     }
+    if (any(random) % 3 == 0) {
+        // At the counters' bounds.
+        const bool late = any(random) % 2 == 0;
+        return EncodeDate(year, month, day) +
+               (late ? EncodeTime(23, 59, 59, 999) : EncodeTime(0, 0, 0, 0));
+    }
     return EncodeDate(year, month, day) +
            EncodeTime(any(random) % 24, any(random) % 60, any(random) % 60, any(random) % 1000);
 }
@@ -283,9 +289,16 @@ void RandomInput::HoldSpinButton() {
     if (!widget->isVisible()) {
         return;
     }
+    // The time fields' spin button acts on the focused field: mostly one is.
+    if (spin == form->SpinButton1 && !Chance(4)) {
+        TEdit* fields[] = {form->Edit1, form->Edit2, form->Edit3};
+        QWidget* field = fields[Pick(3)]->Widget();
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier,
+                          InWindow(field, RandomPointIn(field)));
+    }
     const bool up = Chance(2);
     const QPoint on = InWindow(widget, {widget->width() / 2, up ? 2 : widget->height() - 3});
-    const int held = Pick(1500);
+    const int held = Pick(Chance(4) ? 7000 : 1500);
     QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, on);
     TimerSource::Advance(held / 2);
     if (Chance(3)) {
