@@ -92,8 +92,9 @@ TApplication::TApplication(int& argc, char** argv) {
     QApplication::setPalette(ClassicPalette());
     QApplication::setFont(DialogFont());
     QIcon icon;
-    icon.addFile(QStringLiteral(":/datum/datum-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/datum/datum-32.png"), QSize(32, 32));
+    for (const char* path : {":/datum/datum-16.png", ":/datum/datum-32.png"}) {
+        icon.addPixmap(QPixmap::fromImage(ReadImage(QString::fromLatin1(path), "PNG")));
+    }
     QApplication::setWindowIcon(icon);
     qt_->installEventFilter(new LocaleWatcher(qt_.get()));
 

@@ -48,7 +48,6 @@ private:
 class ComboWidget : public QComboBox {
 public:
     ComboWidget(TComboBox& owner, QWidget* parent) : QComboBox(parent), owner_(owner) {
-        setEditable(true);
         setLineEdit(new ComboEdit(owner, this));
         setCompleter(nullptr);
         setInsertPolicy(QComboBox::NoInsert);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "controls/look.h"
+
 namespace {
 
 class ImageWidget : public QWidget {
@@ -14,7 +16,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         if (picture_.isNull() && !path.isEmpty()) {
-            picture_ = QImage(path);
+            // Only the top-left part is ever shown; keep no more than that.
+            picture_ = ReadImage(path, "BMP").copy(rect());
         }
         QPainter painter(this);
         painter.drawImage(0, 0, picture_);

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "controls/look.h"
 #include "controls/mouse_capture.h"
 #include "controls/repeat_timer.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 // The glyph's bottom-left colour marks its transparent pixels.
 QImage LoadGlyph(const QString& path) {
-    QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    QImage image = ReadImage(path, "BMP").convertToFormat(QImage::Format_ARGB32);
     if (image.isNull()) {
         return image;
     }
