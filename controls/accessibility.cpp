@@ -427,10 +427,8 @@ private:
 constexpr int kCells = TCalendar::kRows * TCalendar::kColumns;
 
 QRect CellRect(const TCalendar& calendar, int row, int column) {
-    const int line = calendar.GridLineWidth();
-    return QRect(TCalendar::kBorder + column * (calendar.ColumnWidth() + line),
-                 TCalendar::kBorder + row * (calendar.RowHeight() + line), calendar.ColumnWidth(),
-                 calendar.RowHeight());
+    const TCalendar::CellBox box = calendar.CellBounds(row, column);
+    return QRect(box.left, box.top, box.width, box.height);
 }
 
 // The header cells name the days of the week; the other cells hold day numbers.

@@ -37,10 +37,8 @@ private:
 };
 
 QRect CalendarWidget::CellRect(int row, int column) const {
-    const int line = owner_.GridLineWidth();
-    return QRect(TCalendar::kBorder + column * (owner_.ColumnWidth() + line),
-                 TCalendar::kBorder + row * (owner_.RowHeight() + line), owner_.ColumnWidth(),
-                 owner_.RowHeight());
+    const TCalendar::CellBox box = owner_.CellBounds(row, column);
+    return QRect(box.left, box.top, box.width, box.height);
 }
 
 bool CalendarWidget::CellAt(const QPoint& point, int& row, int& column) const {
@@ -260,6 +258,11 @@ void TCalendar::SetStartOfWeek(int day) {
 void TCalendar::SetGridLineWidth(int width) {
     gridLineWidth_ = std::max(0, width);
     Widget()->update();
+}
+
+TCalendar::CellBox TCalendar::CellBounds(int row, int column) const {
+    return {kBorder + column * (ColumnWidth() + gridLineWidth_),
+            kBorder + row * (RowHeight() + gridLineWidth_), ColumnWidth(), RowHeight()};
 }
 
 int TCalendar::ColumnWidth() const {

@@ -30,6 +30,11 @@ public:
     int DayAt(int row, int column) const;
     int SelectedRow() const { return selectedRow_; }
     int SelectedColumn() const { return selectedColumn_; }
+    // Where a cell lies in the control: left, top, width and height.
+    struct CellBox {
+        int left, top, width, height;
+    };
+    CellBox CellBounds(int row, int column) const;
     int ColumnWidth() const;
     int RowHeight() const;
     // The column of the month's first day.
