@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "controls/calendar.h"
-#include "controls/events.h"
+#include "controls/object.h"
 #include "controls/form.h"
 #include "controls/image.h"
 #include "controls/page_control.h"

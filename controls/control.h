@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "controls/colors.h"
-#include "controls/events.h"
+#include "controls/object.h"
 
 class QWidget;
 class TControl;

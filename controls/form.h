@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "controls/control.h"
-#include "controls/layout.h"
+#include "controls/design_row.h"
 
 class QWidget;
 

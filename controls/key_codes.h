@@ -1,6 +1,6 @@
 #pragma once
 // Translation of Qt key events into virtual key codes and shift states.
-#include "controls/events.h"
+#include "controls/object.h"
 
 class QKeyEvent;
 class QInputEvent;

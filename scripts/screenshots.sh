@@ -2,7 +2,7 @@
 # Makes the README's pictures of the dialog: each page of the real program on
 # Xvfb under openbox, window frame included, in a Dutch locale and time zone.
 # Not a test. Usage: screenshots.sh DATUM_BINARY [OUTPUT_FOLDER]
-source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/../tests/e2e/harness.sh"
 
 output=${2:-$(cd "$E2E_HERE/../.." && pwd)/docs}
 mkdir -p "$output"

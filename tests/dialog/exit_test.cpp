@@ -7,7 +7,7 @@
 #include <string>
 
 #include "controls/application.h"
-#include "tests/dialog/dialog_state.h"
+#include "tests/support/dialog_state.h"
 #include "tests/support/dialog_fixture.h"
 
 namespace {

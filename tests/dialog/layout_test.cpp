@@ -13,7 +13,7 @@
 
 #include "controls/look.h"
 #include "runtime/format_settings.h"
-#include "tests/dialog/dialog_state.h"
+#include "tests/support/dialog_state.h"
 #include "tests/support/dialog_fixture.h"
 
 namespace {

@@ -97,7 +97,7 @@ e2e_start_desktop() {
     # program waits for the command openbox runs once it is ready.
     mkdir -p "$E2E_TMP/home"
     HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/home" XDG_CACHE_HOME="$E2E_TMP/home" \
-        openbox --sm-disable --config-file "$E2E_HERE/openbox-rc.xml" \
+        openbox --sm-disable --config-file "$E2E_HERE/../support/openbox-rc.xml" \
         --startup "touch '$E2E_TMP/openbox-ready'" >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM_PID=$!
     e2e_poll e2e_wm_ready || fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"

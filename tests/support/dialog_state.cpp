@@ -1,4 +1,4 @@
-#include "tests/dialog/dialog_state.h"
+#include "tests/support/dialog_state.h"
 
 #include <QApplication>
 #include <vector>
