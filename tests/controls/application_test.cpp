@@ -28,7 +28,7 @@ TEST(ApplicationTitle, IsTheFileNameUpToItsFirstFullStopInLowerCaseAfterTheFirst
 }
 
 TEST(ApplicationTitle, IsDerivedFromTheRunningExecutable) {
-    EXPECT_EQ(Application->Title(), "shell_application_test");
+    EXPECT_EQ(Application->Title(), "application_test");
 }
 
 TEST(ErrorBoxText, AddsAFullStopOnlyAfterACharacterCodedAboveIt) {

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
-#include "dialog_state.h"
 #include "tests/support/dialog_fixture.h"
+#include "tests/support/dialog_state.h"
 
 namespace {
 
