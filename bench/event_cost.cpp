@@ -96,7 +96,8 @@ void SpinClick(long i) {
     }
     TSpinButton* spin = Form1->SpinButton1;
     const bool up = i % 4 < 2;
-    Click(spin, spin->Width() / 2, up ? spin->UpperHeight() / 2 : spin->Height() - 3);
+    Click(spin, spin->Width() / 2,
+          up ? spin->HalfBounds(TSpinButton::Half::Up).height / 2 : spin->Height() - 3);
 }
 
 // Down through the month list to December, then up to January, and so on;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "controls/accessibility.h"
 #include "controls/form.h"
 #include "controls/look.h"
 #include "controls/mouse_capture.h"
@@ -69,10 +68,6 @@ std::string MessageOf(std::exception_ptr exception, bool& silent) {
 
 }  // namespace
 
-void HandleCurrentException() {
-    Application->HandleException(std::current_exception());
-}
-
 void TApplication::Start(int& argc, char** argv) {
     if (Application == nullptr) {
         Application = new TApplication(argc, argv);
@@ -83,7 +78,7 @@ TApplication::TApplication(int& argc, char** argv) {
     QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     qt_ = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
-    Accessibility::Install();
+    SetExceptionHandler([this](std::exception_ptr exception) { HandleException(exception); });
     quitRequest_ = std::make_unique<QObject>();
 
     QApplication::setApplicationVersion(QStringLiteral(DATUM_VERSION));
@@ -103,6 +98,7 @@ TApplication::TApplication(int& argc, char** argv) {
 }
 
 TApplication::~TApplication() {
+    SetExceptionHandler(nullptr);
     DestroyForms();
 }
 
@@ -111,6 +107,8 @@ void TApplication::Initialize() {}
 void TApplication::AdoptForm(TForm* form) {
     if (mainForm_ == nullptr) {
         mainForm_ = form;
+        // Closing the main form ends the application.
+        form->SetCloseAction([this] { Terminate(); });
     }
     form->Widget()->winId();
 }

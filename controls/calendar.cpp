@@ -7,16 +7,22 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "controls/accessibility.h"
+#include "controls/accessible.h"
 #include "controls/look.h"
 #include "runtime/date_time.h"
 #include "runtime/format_settings.h"
 
 namespace {
 
+QRect CellRect(const TCalendar& calendar, int row, int column) {
+    const TCalendar::CellBox box = calendar.CellBounds(row, column);
+    return QRect(box.left, box.top, box.width, box.height);
+}
+
 class CalendarWidget : public QWidget {
 public:
     CalendarWidget(TCalendar& owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+    TCalendar& Owner() const { return owner_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -28,18 +34,13 @@ protected:
 private:
     // The cell under a point, or false outside the grid.
     bool CellAt(const QPoint& point, int& row, int& column) const;
-    QRect CellRect(int row, int column) const;
+    QRect CellRect(int row, int column) const { return ::CellRect(owner_, row, column); }
     void MoveSelection(int row, int column);
     void PaintGridLines(QPainter& painter) const;
 
     TCalendar& owner_;
     bool selecting_ = false;
 };
-
-QRect CalendarWidget::CellRect(int row, int column) const {
-    const TCalendar::CellBox box = owner_.CellBounds(row, column);
-    return QRect(box.left, box.top, box.width, box.height);
-}
 
 bool CalendarWidget::CellAt(const QPoint& point, int& row, int& column) const {
     for (row = 0; row < TCalendar::kRows; ++row) {
@@ -80,20 +81,15 @@ void CalendarWidget::paintEvent(QPaintEvent*) {
     qDrawWinPanel(&painter, rect(), palette(), true);
     PaintGridLines(painter);
     const QColor text = ToQColor(owner_.Font().Color());
-    const TFormatSettings& settings = FormatSettings();
     const QFontMetrics metrics(font());
     for (int row = 0; row < TCalendar::kRows; ++row) {
         for (int column = 0; column < TCalendar::kColumns; ++column) {
             const QRect cell = CellRect(row, column);
-            QString label;
+            const QString label = QString::fromStdString(owner_.CellText(row, column));
             QColor pen = text;
             if (row == 0) {
                 painter.fillRect(cell, ToQColor(clBtnFace));
-                label = QString::fromStdString(
-                    settings
-                        .ShortDayNames[static_cast<size_t>((owner_.StartOfWeek() + column) % 7)]);
-            } else if (const int day = owner_.DayAt(row, column); day > 0) {
-                label = QString::number(day);
+            } else if (!label.isEmpty()) {
                 if (row == owner_.SelectedRow() && column == owner_.SelectedColumn()) {
                     painter.fillRect(cell, ToQColor(clHighlight));
                     pen = ToQColor(clHighlightText);
@@ -184,10 +180,282 @@ void CalendarWidget::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+// ---- Accessibility -------------------------------------------------------------
+
+using Accessibility::Announce;
+using Accessibility::Later;
+using Accessibility::PartAccessible;
+
+constexpr int kCells = TCalendar::kRows * TCalendar::kColumns;
+
+QString CellName(const TCalendar& calendar, int row, int column) {
+    return QString::fromStdString(calendar.CellText(row, column));
+}
+
+// "december 2026", in the locale's month names as the grid uses its day names.
+QString ShownMonth(const TCalendar& calendar) {
+    const auto month = static_cast<size_t>(calendar.Month() - 1);
+    return QString::fromStdString(FormatSettings().LongMonthNames[month]) + u' ' +
+           QString::number(calendar.Year());
+}
+
+class CalendarCellAccessible : public PartAccessible,
+                               public QAccessibleTableCellInterface,
+                               public QAccessibleActionInterface {
+public:
+    CalendarCellAccessible(TCalendar& calendar, int row, int column)
+        : PartAccessible(calendar.Widget()), calendar_(calendar), row_(row), column_(column) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableCellInterface) {
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        }
+        if (type == QAccessible::ActionInterface) {
+            return static_cast<QAccessibleActionInterface*>(this);
+        }
+        return nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? CellName(calendar_, row_, column_) : QString();
+    }
+    QRect rect() const override { return ToScreen(CellRect(calendar_, row_, column_)); }
+    QAccessible::Role role() const override {
+        return row_ == 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = WidgetState();
+        if (IsDay()) {
+            state.selectable = true;
+            state.focusable = true;
+            state.selected = isSelected();
+            state.focused = state.selected && Widget()->hasFocus();
+        }
+        return state;
+    }
+
+    bool isSelected() const override {
+        return IsDay() && row_ == calendar_.SelectedRow() && column_ == calendar_.SelectedColumn();
+    }
+    QList<QAccessibleInterface*> columnHeaderCells() const override {
+        if (row_ == 0) {
+            return {};
+        }
+        return {table()->tableInterface()->cellAt(0, column_)};
+    }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return column_; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    QStringList actionNames() const override {
+        return IsDay() ? QStringList{pressAction()} : QStringList{};
+    }
+    // A press is a click on the cell: the calendar takes the focus and the day
+    // is chosen.
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !IsDay()) {
+            return;
+        }
+        TCalendar* calendar = &calendar_;
+        const int row = row_;
+        const int column = column_;
+        Later(Widget(), [calendar, row, column] {
+            calendar->SetFocus();
+            if (calendar->SelectCell(row, column)) {
+                calendar->CommitSelection();
+            }
+        });
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    bool IsDay() const { return calendar_.DayAt(row_, column_) > 0; }
+
+    TCalendar& calendar_;
+    int row_;
+    int column_;
+};
+
+// The month grid as a table of day cells. The shown month and year are its
+// description, and the selected day is its value as well as the selected cell.
+class CalendarAccessible : public QAccessibleWidget,
+                           public QAccessibleTableInterface,
+                           public QAccessibleValueInterface {
+public:
+    explicit CalendarAccessible(TCalendar& calendar)
+        : QAccessibleWidget(calendar.Widget(), QAccessible::Table),
+          calendar_(calendar),
+          shown_(Shown::Of(calendar)) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface) {
+            return static_cast<QAccessibleTableInterface*>(this);
+        }
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        const bool named = !widget()->accessibleName().isEmpty();
+        if (t == QAccessible::Description || (t == QAccessible::Name && !named)) {
+            return ShownMonth(calendar_);
+        }
+        if (t == QAccessible::Value) {
+            return QString::number(calendar_.Day());
+        }
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return kCells; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= kCells) {
+            return nullptr;
+        }
+        return cellAt(index / TCalendar::kColumns, index % TCalendar::kColumns);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return cells_.IndexOf(child);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override;
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int selectedCellCount() const override { return 1; }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        return {cellAt(calendar_.SelectedRow(), calendar_.SelectedColumn())};
+    }
+    QString columnDescription(int column) const override { return CellName(calendar_, 0, column); }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return TCalendar::kColumns; }
+    int rowCount() const override { return TCalendar::kRows; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+    QVariant currentValue() const override { return calendar_.Day(); }
+    void setCurrentValue(const QVariant& value) override {
+        TCalendar* calendar = &calendar_;
+        const int day = value.toInt();
+        Later(widget(), [calendar, day] { calendar->SetDay(day); });
+    }
+    QVariant maximumValue() const override {
+        return DaysInMonth(calendar_.Year(), calendar_.Month());
+    }
+    QVariant minimumValue() const override { return 1; }
+    QVariant minimumStepSize() const override { return 1; }
+
+    // Tells what changed since the last time: the month, the day numbers in
+    // the cells, the selected cell and the day.
+    void AnnounceChanges();
+
+private:
+    struct Shown {
+        QString month;
+        std::array<QString, kCells> names;
+        int row = 0;
+        int column = 0;
+        int day = 0;
+        static Shown Of(const TCalendar& calendar);
+    };
+
+    TCalendar& calendar_;
+    Accessibility::Parts<kCells> cells_;
+    Shown shown_;
+};
+
+CalendarAccessible::Shown CalendarAccessible::Shown::Of(const TCalendar& calendar) {
+    Shown shown;
+    shown.month = ShownMonth(calendar);
+    for (int i = 0; i < kCells; ++i) {
+        shown.names[static_cast<size_t>(i)] =
+            CellName(calendar, i / TCalendar::kColumns, i % TCalendar::kColumns);
+    }
+    shown.row = calendar.SelectedRow();
+    shown.column = calendar.SelectedColumn();
+    shown.day = calendar.Day();
+    return shown;
+}
+
+QAccessibleInterface* CalendarAccessible::cellAt(int row, int column) const {
+    if (row < 0 || row >= TCalendar::kRows || column < 0 || column >= TCalendar::kColumns) {
+        return nullptr;
+    }
+    return cells_.At(static_cast<size_t>(row * TCalendar::kColumns + column), [this, row, column] {
+        return new CalendarCellAccessible(calendar_, row, column);
+    });
+}
+
+QAccessibleInterface* CalendarAccessible::childAt(int x, int y) const {
+    const QPoint point = widget()->mapFromGlobal(QPoint(x, y));
+    for (int row = 0; row < TCalendar::kRows; ++row) {
+        for (int column = 0; column < TCalendar::kColumns; ++column) {
+            if (CellRect(calendar_, row, column).contains(point)) {
+                return cellAt(row, column);
+            }
+        }
+    }
+    return nullptr;
+}
+
+void CalendarAccessible::AnnounceChanges() {
+    const Shown now = Shown::Of(calendar_);
+    if (now.month != shown_.month) {
+        Announce(QAccessibleEvent(widget(), QAccessible::DescriptionChanged));
+        if (widget()->accessibleName().isEmpty()) {
+            Announce(QAccessibleEvent(widget(), QAccessible::NameChanged));
+        }
+    }
+    for (int i = 0; i < kCells; ++i) {
+        if (now.names[static_cast<size_t>(i)] != shown_.names[static_cast<size_t>(i)]) {
+            Announce(QAccessibleEvent(child(i), QAccessible::NameChanged));
+        }
+    }
+    if (now.row != shown_.row || now.column != shown_.column) {
+        Announce(QAccessibleEvent(cellAt(shown_.row, shown_.column), QAccessible::SelectionRemove));
+        QAccessibleInterface* selected = cellAt(now.row, now.column);
+        Announce(QAccessibleEvent(selected, QAccessible::SelectionAdd));
+        if (widget()->hasFocus()) {
+            Announce(QAccessibleEvent(selected, QAccessible::Focus));
+        }
+    }
+    if (now.day != shown_.day) {
+        Announce(QAccessibleValueChangeEvent(widget(), now.day));
+    }
+    shown_ = now;
+}
+
+QAccessibleInterface* CalendarFactory(const QString&, QObject* object) {
+    auto* widget = dynamic_cast<CalendarWidget*>(object);
+    return widget != nullptr ? new CalendarAccessible(widget->Owner()) : nullptr;
+}
+
+// Only an interface assistive technology has asked for has listeners to tell.
+void AnnounceChanges(const TCalendar& calendar) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(calendar.Widget());
+    if (auto* table = dynamic_cast<CalendarAccessible*>(iface)) {
+        table->AnnounceChanges();
+    }
+}
+
 }  // namespace
 
 TCalendar::TCalendar(TWinControl* parent)
     : TWinControl(parent, new CalendarWidget(*this, parent->ClientWidget())) {
+    QAccessible::installFactory(CalendarFactory);
     SetColor(clWindow);
     Word year = 0;
     Word month = 0;
@@ -245,7 +513,7 @@ void TCalendar::SetDatePart(Part part, int value) {
     useCurrentDate_ = false;
     PlaceSelection();
     Widget()->update();
-    Accessibility::CalendarChanged(*this);
+    AnnounceChanges(*this);
     RaiseEvent(OnChange, this);
 }
 
@@ -287,6 +555,14 @@ int TCalendar::DayAt(int row, int column) const {
     return day >= 1 && day <= DaysInMonth(year_, month_) ? day : 0;
 }
 
+std::string TCalendar::CellText(int row, int column) const {
+    if (row == 0 && column >= 0 && column < kColumns) {
+        return FormatSettings().ShortDayNames[static_cast<size_t>((startOfWeek_ + column) % 7)];
+    }
+    const int day = DayAt(row, column);
+    return day > 0 ? std::to_string(day) : std::string();
+}
+
 void TCalendar::PlaceSelection() {
     const int index = day_ - 1 + FirstColumn();
     selectedRow_ = index / 7 + 1;
@@ -301,7 +577,7 @@ bool TCalendar::SelectCell(int row, int column) {
         selectedRow_ = row;
         selectedColumn_ = column;
         Widget()->update();
-        Accessibility::CalendarChanged(*this);
+        AnnounceChanges(*this);
     }
     return true;
 }

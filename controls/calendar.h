@@ -1,6 +1,8 @@
 #pragma once
 // A month grid of seven columns and seven rows, the first row holding the day
 // names. Shows and selects one day of one month.
+#include <string>
+
 #include "controls/control.h"
 
 class TCalendar : public TWinControl {
@@ -28,6 +30,8 @@ public:
     static constexpr int kBorder = 2;
     // The day number in a cell, 0 for an empty cell or the header.
     int DayAt(int row, int column) const;
+    // What a cell shows: a day name in the header, a day number, or nothing.
+    std::string CellText(int row, int column) const;
     int SelectedRow() const { return selectedRow_; }
     int SelectedColumn() const { return selectedColumn_; }
     // Where a cell lies in the control: left, top, width and height.

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "controls/accessible.h"
 #include "controls/look.h"
 
 namespace {
@@ -39,6 +40,24 @@ protected:
 private:
     TComboBox& owner_;
 };
+
+// The edit field goes by the box's name.
+class ComboEditAccessible : public Accessibility::LineEditAccessible {
+public:
+    using LineEditAccessible::LineEditAccessible;
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return widget()->parentWidget()->accessibleName();
+        }
+        return LineEditAccessible::text(t);
+    }
+};
+
+QAccessibleInterface* ComboEditFactory(const QString&, QObject* object) {
+    auto* edit = dynamic_cast<ComboEdit*>(object);
+    return edit != nullptr ? new ComboEditAccessible(edit) : nullptr;
+}
 
 // The box takes the keys before its edit field: the arrows step through the
 // list, Enter and Escape do nothing here, the rest goes on to the edit field.
@@ -102,6 +121,7 @@ QComboBox* Box(const TComboBox& box) {
 
 TComboBox::TComboBox(TWinControl* parent)
     : TWinControl(parent, new ComboWidget(*this, parent->ClientWidget())) {
+    QAccessible::installFactory(ComboEditFactory);
     SetColor(clWindow);
     SetTabStop(true);
     ApplyLook();

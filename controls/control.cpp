@@ -4,19 +4,14 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "controls/accessibility.h"
 #include "controls/look.h"
 
 void TFont::SetColor(TColor color) {
     if (color_ == color) {
         return;
     }
-    const bool wasGrey = color_ == clGrayText;
     color_ = color;
     owner_.ApplyLook();
-    if (wasGrey != (color == clGrayText)) {
-        Accessibility::GreyedChanged(owner_);
-    }
 }
 
 void TFont::SetUnderline(bool underline) {
@@ -29,7 +24,6 @@ void TFont::SetUnderline(bool underline) {
 
 TControl::TControl(TWinControl* parent, QWidget* widget)
     : parent_(parent), widget_(widget), font_(*this) {
-    Accessibility::Register(*this);
     if (parent_ != nullptr) {
         parent_->controls_.push_back(this);
         color_ = parent_->Color();

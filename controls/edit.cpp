@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "controls/accessible.h"
 #include "controls/key_codes.h"
 #include "controls/look.h"
 
@@ -36,10 +37,16 @@ private:
     TEdit& owner_;
 };
 
+QAccessibleInterface* EditFactory(const QString&, QObject* object) {
+    auto* edit = dynamic_cast<EditWidget*>(object);
+    return edit != nullptr ? new Accessibility::LineEditAccessible(edit) : nullptr;
+}
+
 }  // namespace
 
 TEdit::TEdit(TWinControl* parent)
     : TWinControl(parent, new EditWidget(*this, parent->ClientWidget())) {
+    QAccessible::installFactory(EditFactory);
     SetColor(clWindow);
     SetTabStop(true);
     ApplyLook();

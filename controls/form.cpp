@@ -1,10 +1,9 @@
 #include "controls/form.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWidget>
-
-#include "controls/application.h"
 
 namespace {
 
@@ -49,9 +48,15 @@ private:
     TForm& form_;
 };
 
+QAccessibleInterface* FormFactory(const QString&, QObject* object) {
+    auto* window = dynamic_cast<FormWindow*>(object);
+    return window != nullptr ? new QAccessibleWidget(window, QAccessible::Dialog) : nullptr;
+}
+
 }  // namespace
 
 TForm::TForm() : TWinControl(nullptr, new FormWindow(*this)), client_(new QWidget(Widget())) {
+    QAccessible::installFactory(FormFactory);
     SetColor(clBtnFace);
     ApplyLook();
     QObject::connect(qApp, &QApplication::focusChanged, client_, [this](QWidget*, QWidget* now) {
@@ -113,8 +118,8 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
-    if (Application != nullptr && Application->MainForm() == this) {
-        Application->Terminate();
+    if (closeAction_) {
+        closeAction_();
     } else {
         Widget()->hide();
     }

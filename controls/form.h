@@ -1,5 +1,6 @@
 #pragma once
 // A top-level dialog window with a fixed frame, built once from its layout.
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -33,8 +34,10 @@ public:
     TNotifyEvent OnActivate;
 
     void Show();
-    // Asks the form to close: the main form's close ends the application.
+    // Asks the form to close: runs the close action when there is one, and
+    // otherwise hides the form.
     void Close();
+    void SetCloseAction(std::function<void()> action) { closeAction_ = std::move(action); }
 
     // The focusable controls in the order Tab visits them.
     std::vector<TWinControl*> TabOrderList();
@@ -87,6 +90,7 @@ private:
     void UpdateGeometry();
 
     QWidget* client_;
+    std::function<void()> closeAction_;
     std::vector<std::unique_ptr<TControl>> components_;
     int borderWidth_ = 0;
     int clientWidth_ = 0;

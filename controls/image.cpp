@@ -1,5 +1,6 @@
 #include "controls/image.h"
 
+#include <QAccessibleWidget>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -27,9 +28,15 @@ private:
     QImage picture_;
 };
 
+QAccessibleInterface* ImageFactory(const QString&, QObject* object) {
+    auto* image = dynamic_cast<ImageWidget*>(object);
+    return image != nullptr ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
+}
+
 }  // namespace
 
 TImage::TImage(TWinControl* parent) : TControl(parent, new ImageWidget(parent->ClientWidget())) {
+    QAccessible::installFactory(ImageFactory);
     StackUnderWindowedSiblings();
 }
 

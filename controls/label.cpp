@@ -2,9 +2,55 @@
 
 #include <QLabel>
 
+#include "controls/accessible.h"
 #include "controls/look.h"
 
-TLabel::TLabel(TWinControl* parent) : TControl(parent, new QLabel(parent->ClientWidget())) {
+namespace {
+
+class LabelWidget : public QLabel {
+public:
+    LabelWidget(TLabel& owner, QWidget* parent) : QLabel(parent), owner(owner) {}
+    TLabel& owner;
+};
+
+// Text in the grey of disabled controls reads as unavailable.
+bool Greyed(const TLabel& label) {
+    return label.Font().Color() == clGrayText;
+}
+
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(LabelWidget* label)
+        : QAccessibleWidget(label, QAccessible::StaticText), label_(label->owner) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return static_cast<QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.disabled = state.disabled || Greyed(label_);
+        return state;
+    }
+
+private:
+    const TLabel& label_;
+};
+
+QAccessibleInterface* LabelFactory(const QString&, QObject* object) {
+    auto* label = dynamic_cast<LabelWidget*>(object);
+    return label != nullptr ? new LabelAccessible(label) : nullptr;
+}
+
+}  // namespace
+
+TLabel::TLabel(TWinControl* parent)
+    : TControl(parent, new LabelWidget(*this, parent->ClientWidget())) {
+    QAccessible::installFactory(LabelFactory);
+    greyed_ = Greyed(*this);
     auto* label = static_cast<QLabel*>(Widget());
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -31,6 +77,15 @@ void TLabel::SetBounds(int left, int top, int width, int height) {
 void TLabel::ApplyLook() {
     TControl::ApplyLook();
     AdjustSize();
+    // Greyed text reads as not enabled, the way the eye reads it.
+    if (greyed_ != Greyed(*this)) {
+        greyed_ = !greyed_;
+        if (QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.disabled = true;
+            Accessibility::Announce(QAccessibleStateChangeEvent(Widget(), changed));
+        }
+    }
 }
 
 // Auto-size: the width of the caption, one line high, growing to the right.

@@ -17,4 +17,5 @@ public:
 private:
     void AdjustSize();
     std::string caption_;
+    bool greyed_ = false;
 };

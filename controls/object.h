@@ -1,6 +1,7 @@
 #pragma once
 // Event types and the one guarded way every control raises an event.
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 #include "runtime/types.h"
@@ -36,7 +37,12 @@ constexpr Word VK_RIGHT = 39;
 constexpr Word VK_DOWN = 40;
 constexpr Word VK_DELETE = 46;
 
-// Reports the exception in flight through the application object.
+// Where an exception that escaped a handler is reported; the application
+// installs its own. Without one, the exception is dropped: the input that
+// raised the event still ends there.
+using TExceptionHandler = std::function<void(std::exception_ptr)>;
+void SetExceptionHandler(TExceptionHandler handler);
+// Reports the exception in flight through the installed handler.
 void HandleCurrentException();
 
 // Runs a handler inside the guard. Returns false when the handler threw: the

@@ -1,6 +1,7 @@
 #include "controls/page_control.h"
 
 #include <qdrawutil.h>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -99,6 +100,34 @@ protected:
     }
 };
 
+// A tab page goes by the text of its tab.
+class TabSheetWidget : public QWidget {
+public:
+    TabSheetWidget(const TTabSheet& owner, QWidget* parent) : QWidget(parent), owner(owner) {}
+    const TTabSheet& owner;
+};
+
+class TabSheetAccessible : public QAccessibleWidget {
+public:
+    explicit TabSheetAccessible(TabSheetWidget* sheet)
+        : QAccessibleWidget(sheet, QAccessible::Pane), sheet_(sheet->owner) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return QString::fromStdString(sheet_.Caption());
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    const TTabSheet& sheet_;
+};
+
+QAccessibleInterface* TabSheetFactory(const QString&, QObject* object) {
+    auto* sheet = dynamic_cast<TabSheetWidget*>(object);
+    return sheet != nullptr ? new TabSheetAccessible(sheet) : nullptr;
+}
+
 PageControlWidget* Of(const TPageControl& control) {
     return static_cast<PageControlWidget*>(control.Widget());
 }
@@ -106,9 +135,10 @@ PageControlWidget* Of(const TPageControl& control) {
 }  // namespace
 
 TTabSheet::TTabSheet(TPageControl* pageControl)
-    : TWinControl(pageControl, new QWidget(pageControl->ClientWidget())),
+    : TWinControl(pageControl, new TabSheetWidget(*this, pageControl->ClientWidget())),
       pageControl_(*pageControl),
       index_(pageControl->AddPage(this)) {
+    QAccessible::installFactory(TabSheetFactory);
     Widget()->setAutoFillBackground(true);
     SetTabOrder(index_);
     ApplyLook();

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "controls/accessible.h"
 #include "controls/look.h"
 #include "controls/mouse_capture.h"
 #include "controls/repeat_timer.h"
@@ -35,16 +36,21 @@ const QImage& Glyph(TSpinButton::Half half) {
     return half == TSpinButton::Half::Up ? up : down;
 }
 
+QRect HalfRect(const TSpinButton& button, TSpinButton::Half half) {
+    const Bounds box = button.HalfBounds(half);
+    return QRect(box.left, box.top, box.width, box.height);
+}
+
 class SpinButtonWidget : public QWidget {
 public:
     SpinButtonWidget(TSpinButton& owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+    TSpinButton& Owner() const { return owner_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        PaintHalf(painter, TSpinButton::Half::Up, QRect(0, 0, width(), owner_.UpperHeight()));
-        PaintHalf(painter, TSpinButton::Half::Down,
-                  QRect(0, owner_.LowerTop(), width(), height() - owner_.LowerTop()));
+        PaintHalf(painter, TSpinButton::Half::Up);
+        PaintHalf(painter, TSpinButton::Half::Down);
     }
 
     void mousePressEvent(QMouseEvent* event) override {
@@ -64,7 +70,8 @@ protected:
     }
 
 private:
-    void PaintHalf(QPainter& painter, TSpinButton::Half half, const QRect& face) {
+    void PaintHalf(QPainter& painter, TSpinButton::Half half) {
+        const QRect face = HalfRect(owner_, half);
         const bool down = owner_.DrawnDown(half);
         const QBrush fill = palette().button();
         qDrawWinButton(&painter, face, palette(), down, &fill);
@@ -79,11 +86,97 @@ private:
     TSpinButton& owner_;
 };
 
+using Accessibility::Later;
+using Accessibility::PartAccessible;
+
+// One arrow of a spin button, a push button whose press is a click on it.
+class SpinHalfAccessible : public PartAccessible, public QAccessibleActionInterface {
+public:
+    SpinHalfAccessible(TSpinButton& button, TSpinButton::Half half)
+        : PartAccessible(button.Widget()), button_(button), half_(half) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface) {
+            return static_cast<QAccessibleActionInterface*>(this);
+        }
+        return nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) {
+            return {};
+        }
+        return half_ == TSpinButton::Half::Up ? QStringLiteral("omhoog") : QStringLiteral("omlaag");
+    }
+    QRect rect() const override { return ToScreen(HalfRect(button_, half_)); }
+    QAccessible::Role role() const override { return QAccessible::PushButton; }
+    QAccessible::State state() const override {
+        QAccessible::State state = WidgetState();
+        state.pressed = button_.DrawnDown(half_);
+        return state;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction()) {
+            return;
+        }
+        TSpinButton* button = &button_;
+        const TSpinButton::Half half = half_;
+        Later(Widget(), [button, half] {
+            const QPoint centre = HalfRect(*button, half).center();
+            button->Press(centre.x(), centre.y());
+            button->Release(centre.x(), centre.y());
+        });
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    TSpinButton& button_;
+    TSpinButton::Half half_;
+};
+
+class SpinButtonAccessible : public QAccessibleWidget {
+public:
+    explicit SpinButtonAccessible(TSpinButton& button)
+        : QAccessibleWidget(button.Widget(), QAccessible::Grouping), button_(button) {}
+
+    int childCount() const override { return 2; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index > 1) {
+            return nullptr;
+        }
+        const auto half = index == 0 ? TSpinButton::Half::Up : TSpinButton::Half::Down;
+        return halves_.At(static_cast<size_t>(index),
+                          [this, half] { return new SpinHalfAccessible(button_, half); });
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return halves_.IndexOf(child);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            if (child(i)->rect().contains(x, y)) {
+                return child(i);
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    TSpinButton& button_;
+    Accessibility::Parts<2> halves_;
+};
+
+QAccessibleInterface* SpinButtonFactory(const QString&, QObject* object) {
+    auto* widget = dynamic_cast<SpinButtonWidget*>(object);
+    return widget != nullptr ? new SpinButtonAccessible(widget->Owner()) : nullptr;
+}
+
 }  // namespace
 
 TSpinButton::TSpinButton(TWinControl* parent)
     : TWinControl(parent, new SpinButtonWidget(*this, parent->ClientWidget())),
       repeat_(std::make_unique<RepeatTimer>([this] { RepeatTick(); })) {
+    QAccessible::installFactory(SpinButtonFactory);
     SetTabStop(false);
     ApplyLook();
 }
@@ -103,18 +196,20 @@ void TSpinButton::SetTabStop(bool tabStop) {
     }
 }
 
-int TSpinButton::UpperHeight() const {
-    return Height() / 2;
-}
-int TSpinButton::LowerTop() const {
-    return UpperHeight() - 1;
+Bounds TSpinButton::HalfBounds(Half half) const {
+    const int upperHeight = Height() / 2;
+    const int lowerTop = upperHeight - 1;
+    if (half == Half::Up) {
+        return {0, 0, Width(), upperHeight};
+    }
+    return {0, lowerTop, Width(), Height() - lowerTop};
 }
 
 TSpinButton::Half TSpinButton::HalfAt(int x, int y) const {
     if (x < 0 || x >= Width() || y < 0 || y >= Height()) {
         return Half::None;
     }
-    return y >= LowerTop() ? Half::Down : Half::Up;
+    return y >= HalfBounds(Half::Down).top ? Half::Down : Half::Up;
 }
 
 void TSpinButton::Press(int x, int y) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controls/control.h"
+#include "controls/design_row.h"
 
 class RepeatTimer;
 
@@ -26,8 +27,8 @@ public:
 
     // The half a point of the control lies on; the shared row belongs to the lower.
     Half HalfAt(int x, int y) const;
-    int UpperHeight() const;
-    int LowerTop() const;
+    // Where a half lies in the control; the halves share one row of pixels.
+    Bounds HalfBounds(Half half) const;
     Half PressedHalf() const { return pressed_; }
     bool DrawnDown(Half half) const { return pressed_ == half && over_; }
 

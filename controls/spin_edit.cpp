@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QValidator>
 #include <algorithm>
+#include <limits>
 
+#include "controls/accessible.h"
 #include "controls/look.h"
 #include "controls/spin_button.h"
 #include "runtime/format_settings.h"
@@ -45,8 +47,14 @@ public:
         connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
             limit_->Remember(text);
             RaiseEvent(owner_.OnChange, &owner_);
+            // Qt announces the new text; a spin box announces its new value too.
+            if (QAccessible::isActive()) {
+                Accessibility::Announce(QAccessibleValueChangeEvent(this, owner_.Value()));
+            }
         });
     }
+
+    TSpinEdit& Owner() const { return owner_; }
 
     void SetTextFromProgram(const QString& text) {
         limit_->SetSettingText(true);
@@ -79,10 +87,67 @@ private:
     LengthLimit* limit_;
 };
 
+using Accessibility::Later;
+
+// A numeric field with step buttons: a spin box whose value is the number.
+class SpinEditAccessible : public Accessibility::LineEditAccessible,
+                           public QAccessibleValueInterface {
+public:
+    SpinEditAccessible(QLineEdit* edit, TSpinEdit& spinEdit)
+        : LineEditAccessible(edit, QAccessible::SpinBox), spinEdit_(spinEdit) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return LineEditAccessible::interface_cast(type);
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{increaseAction(), decreaseAction()} + LineEditAccessible::actionNames();
+    }
+    void doAction(const QString& name) override {
+        TSpinEdit* spinEdit = &spinEdit_;
+        if (name == increaseAction()) {
+            Later(Edit(), [spinEdit] { spinEdit->StepUp(); });
+        } else if (name == decreaseAction()) {
+            Later(Edit(), [spinEdit] { spinEdit->StepDown(); });
+        } else {
+            LineEditAccessible::doAction(name);
+        }
+    }
+
+    QVariant currentValue() const override { return spinEdit_.Value(); }
+    void setCurrentValue(const QVariant& value) override {
+        TSpinEdit* spinEdit = &spinEdit_;
+        const Integer number = value.toInt();
+        Later(Edit(), [spinEdit, number] { spinEdit->SetValue(number); });
+    }
+    // Equal limits leave the value unlimited.
+    QVariant maximumValue() const override {
+        return Limited() ? spinEdit_.MaxValue() : std::numeric_limits<Integer>::max();
+    }
+    QVariant minimumValue() const override {
+        return Limited() ? spinEdit_.MinValue() : std::numeric_limits<Integer>::min();
+    }
+    QVariant minimumStepSize() const override { return spinEdit_.Increment(); }
+
+private:
+    bool Limited() const { return spinEdit_.MinValue() != spinEdit_.MaxValue(); }
+
+    TSpinEdit& spinEdit_;
+};
+
+QAccessibleInterface* SpinEditFactory(const QString&, QObject* object) {
+    auto* edit = dynamic_cast<SpinEditWidget*>(object);
+    return edit != nullptr ? new SpinEditAccessible(edit, edit->Owner()) : nullptr;
+}
+
 }  // namespace
 
 TSpinEdit::TSpinEdit(TWinControl* parent)
     : TWinControl(parent, new SpinEditWidget(*this, parent->ClientWidget())) {
+    QAccessible::installFactory(SpinEditFactory);
     SetColor(clWindow);
     SetTabStop(true);
     button_ = std::make_unique<TSpinButton>(this);
