@@ -35,8 +35,9 @@ struct DayAndTime {
 // as 14:05:09.000 do not decode as 14:05:08.999. A negative value counts its
 // days backwards but its time of day forwards, as the platform does.
 DayAndTime Split(TDateTime value) {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         return {};
+    }
     const double magnitude = std::fabs(value);
     if (magnitude > kMaxSplitDays) {
         double whole = 0;
@@ -78,14 +79,16 @@ bool IsLeapYear(int year) {
 
 int DaysInMonth(int year, int month) {
     static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
+    if (month < 1 || month > 12) {
         return 0;
+    }
     return month == 2 && IsLeapYear(year) ? 29 : kLengths[month - 1];
 }
 
 TDateTime EncodeDate(int year, int month, int day) {
-    if (year < 1 || year > 9999 || day < 1 || day > DaysInMonth(year, month))
+    if (year < 1 || year > 9999 || day < 1 || day > DaysInMonth(year, month)) {
         throw EConvertError(kDateEncodeError);
+    }
     const year_month_day date{std::chrono::year{year},
                               std::chrono::month{static_cast<unsigned>(month)},
                               std::chrono::day{static_cast<unsigned>(day)}};
@@ -94,8 +97,9 @@ TDateTime EncodeDate(int year, int month, int day) {
 
 TDateTime EncodeTime(int hour, int minute, int second, int msec) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-        msec < 0 || msec > 999)
+        msec < 0 || msec > 999) {
         throw EConvertError(kTimeEncodeError);
+    }
     const std::int64_t ms = ((hour * 60LL + minute) * 60 + second) * 1000 + msec;
     return static_cast<TDateTime>(ms) / kMsPerDay;
 }
@@ -125,8 +129,9 @@ void DecodeTime(TDateTime value, Word& hour, Word& minute, Word& second, Word& m
 // 0 for a value without a valid date.
 int DayOfWeek(TDateTime value) {
     const DayAndTime split = Split(value);
-    if (!split.dayValid)
+    if (!split.dayValid) {
         return 0;
+    }
     // Day 0, 30 December 1899, was a Saturday.
     return static_cast<int>(((split.day + 6) % 7 + 7) % 7) + 1;
 }

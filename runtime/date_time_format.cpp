@@ -36,22 +36,28 @@ bool IsQuote(char c) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
+    if (text.size() < prefix.size()) {
         return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (Upper(text[i]) != prefix[i])
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (Upper(text[i]) != prefix[i]) {
             return false;
+        }
+    }
     return true;
 }
 
 // Length of the AM/PM element at the start of text, 0 when there is none.
 std::size_t AmPmLength(std::string_view text) {
-    if (StartsWithNoCase(text, "AM/PM"))
+    if (StartsWithNoCase(text, "AM/PM")) {
         return 5;
-    if (StartsWithNoCase(text, "A/P"))
+    }
+    if (StartsWithNoCase(text, "A/P")) {
         return 3;
-    if (StartsWithNoCase(text, "AMPM"))
+    }
+    if (StartsWithNoCase(text, "AMPM")) {
         return 4;
+    }
     return 0;
 }
 
@@ -65,8 +71,9 @@ std::size_t QuotedEnd(std::string_view format, std::size_t start) {
 // Number of letters equal to format[start], in either case, from start on.
 std::size_t RunLength(std::string_view format, std::size_t start) {
     std::size_t end = start + 1;
-    while (end < format.size() && Upper(format[end]) == Upper(format[start]))
+    while (end < format.size() && Upper(format[end]) == Upper(format[start])) {
         ++end;
+    }
     return end - start;
 }
 
@@ -129,8 +136,9 @@ public:
         : settings_(settings), moment_(MomentOf(value)) {}
 
     void Render(std::string_view format, int depth) {
-        if (!Spend(2 * format.size() + 1))
+        if (!Spend(2 * format.size() + 1)) {
             return;
+        }
         const bool twelveHour = HasAmPm(format);
         char lastLetter = 0;
         std::size_t i = 0;
@@ -157,8 +165,9 @@ private:
     // Renders the element at the start of text and returns its length.
     std::size_t RenderElement(std::string_view text, char lastLetter, bool twelveHour, int depth) {
         const char letter = Upper(text.front());
-        if (letter == 'A')
+        if (letter == 'A') {
             return RenderAmPm(text);
+        }
         if (std::string_view("CDMYHNSZT").find(letter) == std::string_view::npos) {
             AppendCharacter(text.front());
             return 1;
@@ -173,10 +182,11 @@ private:
                 RenderDay(count, depth);
                 break;
             case 'M':
-                if (lastLetter == 'H' && count <= 2)
+                if (lastLetter == 'H' && count <= 2) {
                     AppendTime(moment_.minute, Digits(count));
-                else
+                } else {
                     RenderMonth(count);
+                }
                 break;
             case 'Y':
                 RenderYear(count);
@@ -213,8 +223,9 @@ private:
             AppendDate(moment_.day, Digits(count));
         } else if (count <= 4) {
             const auto& names = count == 3 ? settings_.ShortDayNames : settings_.LongDayNames;
-            if (moment_.dayOfWeek >= 1 && moment_.dayOfWeek <= 7)
+            if (moment_.dayOfWeek >= 1 && moment_.dayOfWeek <= 7) {
                 Append(names[moment_.dayOfWeek - 1]);
+            }
         } else {
             // There is no long date format in the settings: dddddd shows the short date too.
             Nested(settings_.ShortDateFormat, depth);
@@ -227,16 +238,18 @@ private:
             return;
         }
         const auto& names = count == 3 ? settings_.ShortMonthNames : settings_.LongMonthNames;
-        if (moment_.hasDate && moment_.month >= 1 && moment_.month <= 12)
+        if (moment_.hasDate && moment_.month >= 1 && moment_.month <= 12) {
             Append(names[moment_.month - 1]);
+        }
     }
 
     // Two digits for "yy" and "y" alike, all four from "yyy" on.
     void RenderYear(std::size_t count) {
-        if (count <= 2)
+        if (count <= 2) {
             AppendDate(moment_.year % 100, 2);
-        else
+        } else {
             AppendDate(moment_.year, 4);
+        }
     }
 
     void RenderTime(std::size_t count, int depth) {
@@ -255,21 +268,24 @@ private:
             AppendCharacter(text.front());
             return 1;
         }
-        if (!moment_.hasTime)
+        if (!moment_.hasTime) {
             return length;
+        }
         const bool morning = moment_.hour < 12;
-        if (length == 4)
+        if (length == 4) {
             Append(morning ? settings_.TimeAMString : settings_.TimePMString);
-        else if (length == 5)
+        } else if (length == 5) {
             Append(text.substr(morning ? 0 : 3, 2));
-        else
+        } else {
             Append(text.substr(morning ? 0 : 2, 1));
+        }
         return length;
     }
 
     void Nested(std::string_view format, int depth) {
-        if (depth < kMaxNesting)
+        if (depth < kMaxNesting) {
             Render(format, depth + 1);
+        }
     }
 
     static int TwelveHour(int hour) { return hour % 12 == 0 ? 12 : hour % 12; }
@@ -278,34 +294,39 @@ private:
     static int Digits(std::size_t count) { return count >= 2 ? 2 : 1; }
 
     void AppendDate(int value, int digits) {
-        if (moment_.hasDate)
+        if (moment_.hasDate) {
             AppendNumber(value, digits);
+        }
     }
 
     void AppendTime(int value, int digits) {
-        if (moment_.hasTime)
+        if (moment_.hasTime) {
             AppendNumber(value, digits);
+        }
     }
 
     void AppendNumber(int value, int digits) {
         std::string text = std::to_string(value);
-        if (text.size() < static_cast<std::size_t>(digits))
+        if (text.size() < static_cast<std::size_t>(digits)) {
             text.insert(0, digits - text.size(), '0');
+        }
         Append(text);
     }
 
     void AppendCharacter(char c) {
-        if (c == '/')
+        if (c == '/') {
             Append(settings_.DateSeparator);
-        else if (c == ':')
+        } else if (c == ':') {
             Append(settings_.TimeSeparator);
-        else
+        } else {
             Append(std::string_view(&c, 1));
+        }
     }
 
     void Append(std::string_view text) {
-        if (out_.size() < kMaxOutput)
+        if (out_.size() < kMaxOutput) {
             out_.append(text.substr(0, kMaxOutput - out_.size()));
+        }
     }
 
     bool Spend(std::size_t units) {

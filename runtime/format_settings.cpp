@@ -11,10 +11,12 @@ bool IsZero(const std::string& setting) {
 
 std::string ComposeLongTimeFormat(const LocaleTimeSettings& settings) {
     const std::string hour = IsZero(settings.leadingZeroHours) ? "h" : "hh";
-    if (!IsZero(settings.clock))
+    if (!IsZero(settings.clock)) {
         return hour + ":mm:ss";
-    if (IsZero(settings.ampmPosition))
+    }
+    if (IsZero(settings.ampmPosition)) {
         return hour + ":mm:ss AMPM";
+    }
     return "AMPM " + hour + ":mm:ss";
 }
 

@@ -33,8 +33,9 @@ QString ReadQuoted(const QString& pattern, qsizetype& i) {
 
 qsizetype RunLength(const QString& pattern, qsizetype start) {
     qsizetype end = start + 1;
-    while (end < pattern.size() && pattern[end] == pattern[start])
+    while (end < pattern.size() && pattern[end] == pattern[start]) {
         ++end;
+    }
     return end - start;
 }
 
@@ -66,10 +67,12 @@ TimePattern AnalyseTimePattern(const QString& pattern) {
             result.hourOnTwelveHourClock = c == u'h';
             i += result.hourLength;
         } else {
-            if ((c == u'a' || c == u'A') && result.markerAt < 0)
+            if ((c == u'a' || c == u'A') && result.markerAt < 0) {
                 result.markerAt = i;
-            if (result.hourAt >= 0 && result.separator.isEmpty() && IsSeparator(c))
+            }
+            if (result.hourAt >= 0 && result.separator.isEmpty() && IsSeparator(c)) {
                 result.separator = c;
+            }
             ++i;
         }
     }
@@ -78,8 +81,9 @@ TimePattern AnalyseTimePattern(const QString& pattern) {
 
 LocaleTimeSettings TimeSettingsOf(const TimePattern& pattern) {
     LocaleTimeSettings settings;
-    if (pattern.hourAt < 0)
+    if (pattern.hourAt < 0) {
         return settings;
+    }
     const bool twelveHour = pattern.markerAt >= 0 && pattern.hourOnTwelveHourClock;
     settings.leadingZeroHours = pattern.hourLength >= 2 ? "1" : "0";
     settings.clock = twelveHour ? "0" : "1";
@@ -96,12 +100,13 @@ TimePattern TimePatternOf(const QLocale& locale) {
 
 QString DateSeparatorOf(const QString& pattern) {
     for (qsizetype i = 0; i < pattern.size();) {
-        if (pattern[i] == u'\'')
+        if (pattern[i] == u'\'') {
             ReadQuoted(pattern, i);
-        else if (IsSeparator(pattern[i]))
+        } else if (IsSeparator(pattern[i])) {
             return pattern[i];
-        else
+        } else {
             ++i;
+        }
     }
     return QStringLiteral("/");
 }
@@ -112,10 +117,12 @@ QString Quoted(const QString& text) {
     QString result;
     const QStringList parts = text.split(u'"');
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             result += QStringLiteral("'\"'");
-        if (!parts[i].isEmpty())
+        }
+        if (!parts[i].isEmpty()) {
             result += u'"' + parts[i] + u'"';
+        }
     }
     return result;
 }
@@ -123,16 +130,18 @@ QString Quoted(const QString& text) {
 // Literal text of a Qt pattern that DateTimeToString would read as elements or
 // separators must be quoted; "/" may stay when it is the date separator anyway.
 bool NeedsQuotes(QChar c, const QString& dateSeparator) {
-    if (c == u'/')
+    if (c == u'/') {
         return dateSeparator != QStringLiteral("/");
+    }
     return (c.unicode() < 128 && c.isLetter()) || c == u':' || c == u'"' || c == u'\'';
 }
 
 // Qt's d, M and y become d, m and y; Qt has no elements beyond four letters,
 // and its one- and two-letter years both mean two digits.
 QString DateElement(QChar letter, qsizetype count) {
-    if (letter == u'y')
+    if (letter == u'y') {
         return count <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+    }
     return QString(std::min<qsizetype>(count, 4), letter == u'M' ? u'm' : u'd');
 }
 
