@@ -9,8 +9,8 @@
 #include "runtime/date_time.h"
 #include "runtime/exceptions.h"
 #include "runtime/format_settings.h"
-#include "tests/support/dialog_state.h"
 #include "tests/support/dialog_fixture.h"
+#include "tests/support/dialog_state.h"
 #include "tests/support/error_boxes.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "controls/application.h"
 #include "runtime/exceptions.h"
-#include "tests/support/dialog_state.h"
 #include "tests/support/dialog_fixture.h"
+#include "tests/support/dialog_state.h"
 #include "tests/support/error_boxes.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "controls/application.h"
-#include "tests/support/dialog_state.h"
 #include "tests/support/dialog_fixture.h"
+#include "tests/support/dialog_state.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "controls/application.h"
 #include "runtime/date_time.h"
 #include "runtime/format_settings.h"
-#include "tests/support/dialog_state.h"
 #include "tests/support/dialog_fixture.h"
+#include "tests/support/dialog_state.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "controls/look.h"
 #include "runtime/format_settings.h"
-#include "tests/support/dialog_state.h"
 #include "tests/support/dialog_fixture.h"
+#include "tests/support/dialog_state.h"
 
 namespace {
 
