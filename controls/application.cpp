@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "controls/form.h"
+#include "controls/image_file.h"
 #include "controls/look.h"
 #include "controls/mouse_capture.h"
 #include "runtime/exceptions.h"

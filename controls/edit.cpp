@@ -7,6 +7,7 @@
 #include "controls/accessible.h"
 #include "controls/key_codes.h"
 #include "controls/look.h"
+#include "controls/virtual_keys.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "controls/image_file.h"
 #include "controls/look.h"
 
 namespace {

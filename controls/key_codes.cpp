@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "controls/virtual_keys.h"
+
 Word VirtualKeyOf(const QKeyEvent& event) {
     const int key = event.key();
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) {

@@ -1,7 +1,5 @@
 #include "controls/look.h"
 
-#include <QImageReader>
-
 QColor ToQColor(TColor color) {
     const Rgb rgb = ColorToRgb(color);
     return QColor(rgb.r, rgb.g, rgb.b);
@@ -45,10 +43,4 @@ QPalette ClassicPalette() {
     }
     palette.setColor(QPalette::Disabled, QPalette::Base, face);
     return palette;
-}
-
-QImage ReadImage(const QString& path, const char* format) {
-    QImageReader reader(path, format);
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
 }

@@ -2,7 +2,6 @@
 // The classic look shared by all controls: palette, font and text metrics.
 #include <QColor>
 #include <QFont>
-#include <QImage>
 #include <QPalette>
 
 #include "controls/colors.h"
@@ -14,8 +13,5 @@ QFont DialogFont(bool underline = false);
 QPalette ClassicPalette();
 // Sets a role for the active and inactive states, leaving the disabled look alone.
 void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color);
-// Reads an image of a known format; naming it spares loading every image plugin
-// to guess the format, which would slow the start.
-QImage ReadImage(const QString& path, const char* format);
 // Height of one line of dialog text.
 constexpr int kTextHeight = 13;

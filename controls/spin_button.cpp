@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "controls/accessible.h"
+#include "controls/image_file.h"
 #include "controls/look.h"
 #include "controls/mouse_capture.h"
 #include "controls/repeat_timer.h"

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "controls/application.h"
+#include "controls/virtual_keys.h"
 #include "dialog/clock_state.h"
 #include "runtime/date_time.h"
 #include "runtime/date_time_format.h"
