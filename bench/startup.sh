@@ -33,29 +33,14 @@ if ! "${build_command[@]}" >"$work/build.log" 2>&1; then
     exit 1
 fi
 
-xvfb_pid=
-wm_pid=
+source "$root/tests/support/x_session.sh"
 cleanup() {
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    xsession_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+xsession_start 1280x1024 "$work"
 
 # The same environment for every program; nothing they cache outlives the run.
 mkdir -m 700 "$work/runtime" "$work/cache"

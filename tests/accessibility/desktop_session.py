@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Runs one check script against the real datum binary on a private desktop.
 
-The desktop is an Xvfb display with openbox, a private D-Bus session bus, the
+The X display and its window manager come from tests/support/x_session.sh,
+which runs this script; here come a private D-Bus session bus, the
 accessibility bus (at-spi-bus-launcher) and its registry. Every process
 started here carries a marker in its environment; on the way out each of them
 is ended by its process id, whether the check passed, failed or ran out of time.
 
-Usage: desktop_session.py DATUM_BINARY CHECK_SCRIPT
+Usage: x_session.sh desktop_session.py DATUM_BINARY CHECK_SCRIPT
 """
 import os
 import shutil
@@ -43,15 +44,6 @@ class Session:
         self.children.append(process)
         return process
 
-    def start_display(self):
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                   stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = read_line(read_end, "Xvfb to report its display number")
-        self.env["DISPLAY"] = ":" + number
-
     def start_session_bus(self):
         read_end, write_end = os.pipe()
         self.start(["dbus-daemon", "--session", "--nofork", "--nopidfile",
@@ -70,12 +62,6 @@ class Session:
         self.start(["/usr/libexec/at-spi2-registryd", "--use-gnome-session"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: registry_running(address, self.env), "the accessibility registry")
-
-    def start_window_manager(self):
-        config = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
-        self.start(["openbox", "--sm-disable", "--config-file", config],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: window_manager_running(self.env), "the window manager")
 
     def marked_processes(self):
         """Process ids that carry this session's marker, the bus's own children included."""
@@ -173,20 +159,17 @@ def registry_running(address, env):
     return "boolean true" in reply
 
 
-def window_manager_running(env):
-    return "window id" in quiet_output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env)
-
-
 def main():
     datum, check = sys.argv[1], sys.argv[2]
     session = Session()
     # A termination from outside still ends everything this session started.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(124))
     try:
-        session.start_display()
+        if not session.env.get("DISPLAY"):
+            print("no DISPLAY: run this under tests/support/x_session.sh")
+            return 1
         session.start_session_bus()
         session.start_accessibility_bus()
-        session.start_window_manager()
         # Qt serves AT-SPI without waiting for a screen reader to ask; the Dutch
         # locale gives the calendar Dutch month and day names, like the dialog.
         app_env = dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",

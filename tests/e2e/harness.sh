@@ -6,17 +6,17 @@
 set -euo pipefail
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$E2E_HERE/../support/x_session.sh"
 E2E_TITLE="Demo Eigenschappen voor Datum en tijd"
 # The form's border band: the client area starts this far into the window.
 E2E_BAND=8
 # Upper bound for anything the program or the X server is waited for.
 E2E_PATIENCE=10
+XSESSION_PATIENCE=$E2E_PATIENCE
 # The locale the program runs in; tests keep to the neutral one.
 E2E_LOCALE=${E2E_LOCALE:-C.UTF-8}
 
 E2E_TMP=""
-E2E_XVFB_PID=""
-E2E_WM_PID=""
 E2E_DATUM_PID=""
 E2E_OTHER_PIDS=()
 E2E_WINDOW=""
@@ -33,18 +33,8 @@ fail() {
     exit 1
 }
 
-# Stops one process of ours: politely, then for good once the patience is up.
 e2e_stop() {
-    local pid=$1
-    [ -n "$pid" ] || return 0
-    kill "$pid" 2>/dev/null || return 0
-    local tries=0
-    while kill -0 "$pid" 2>/dev/null && [ $tries -lt 40 ]; do
-        sleep 0.05
-        tries=$((tries + 1))
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    xsession_stop_process "$1"
 }
 
 e2e_cleanup() {
@@ -54,8 +44,7 @@ e2e_cleanup() {
     for pid in "${E2E_OTHER_PIDS[@]}"; do
         e2e_stop "$pid"
     done
-    e2e_stop "$E2E_WM_PID"
-    e2e_stop "$E2E_XVFB_PID"
+    xsession_stop
     [ -z "$E2E_TMP" ] || rm -rf "$E2E_TMP"
     exit $status
 }
@@ -84,33 +73,7 @@ e2e_start_desktop() {
     local screen=${1:-1280x1024}
     e2e_require Xvfb openbox xdotool xwininfo xprop import convert
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/datum-e2e.XXXXXX")
-    # -noreset: the server must outlive its last client, here the probe below.
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$E2E_TMP/display" \
-        >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
-    e2e_poll e2e_xvfb_ready || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
-    unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
-
-    # A config of our own, so the user's openbox settings cannot change the outcome.
-    # A window mapped while openbox is still starting can be lost, so the
-    # program waits for the command openbox runs once it is ready.
-    mkdir -p "$E2E_TMP/home"
-    HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/home" XDG_CACHE_HOME="$E2E_TMP/home" \
-        openbox --sm-disable --config-file "$E2E_HERE/../support/openbox-rc.xml" \
-        --startup "touch '$E2E_TMP/openbox-ready'" >"$E2E_TMP/openbox.log" 2>&1 &
-    E2E_WM_PID=$!
-    e2e_poll e2e_wm_ready || fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
-}
-
-e2e_wm_ready() {
-    kill -0 "$E2E_WM_PID" && [ -e "$E2E_TMP/openbox-ready" ]
-}
-
-# Xvfb writes its display number once it is up; a client then gets in.
-e2e_xvfb_ready() {
-    kill -0 "$E2E_XVFB_PID" && grep -q '[0-9]' "$E2E_TMP/display" &&
-        xprop -display ":$(head -n1 "$E2E_TMP/display")" -root >/dev/null
+    xsession_start "$screen" "$E2E_TMP" || fail "the test desktop did not start"
 }
 
 # xdotool, bounded: its --sync waits have no end of their own.
