@@ -9,6 +9,7 @@ packages=(
   fonts-liberation
   xvfb xauth xdotool openbox x11-utils imagemagick
   clang-format
+  clang-tidy
   binutils-mingw-w64-x86-64
   libxcb1-dev
   clang libclang-rt-14-dev

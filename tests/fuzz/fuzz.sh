@@ -10,8 +10,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-600}
 build=${2:-$root/build}
-cmake --build "$build" --target datum_fuzzers
 targets="$build/tests/fuzz/targets"
+cmake -DBINARY_DIR="$targets" -DCLANGXX="$(command -v clang++)" -DROOT="$root" \
+    -P "$root/tests/fuzz/build_targets.cmake"
 export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for target in str_to_int date_time_to_string encode_date month_completion; do
