@@ -16,6 +16,7 @@ packages=(
   strace
   locales-all
   dbus at-spi2-core python3-pyatspi
+  dpkg-dev appstream
 )
 
 missing=()
