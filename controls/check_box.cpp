@@ -16,12 +16,6 @@ void TCheckBox::SetDesignText(const std::string& text) {
     static_cast<QCheckBox*>(Widget())->setText(QString::fromStdString(text));
 }
 
-void TCheckBox::LoadChecked(bool checked) {
-    const QSignalBlocker block(Widget());
-    checked_ = checked;
-    static_cast<QCheckBox*>(Widget())->setChecked(checked);
-}
-
 void TCheckBox::SetChecked(bool checked) {
     if (checked == checked_) {
         return;

@@ -15,9 +15,6 @@ public:
 
     TNotifyEvent OnClick;
 
-    // Sets the state without raising OnClick, as the stored layout does.
-    void LoadChecked(bool checked);
-
 private:
     void StateChanged(bool checked);
     bool checked_ = false;

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "controls/accessible.h"
-#include "controls/look.h"
 
 namespace {
 
@@ -184,11 +183,8 @@ void TComboBox::ShowText(const std::string& text) {
 }
 
 void TComboBox::ApplyLook() {
-    TControl::ApplyLook();
-    QPalette palette = Widget()->palette();
-    SetEnabledColor(palette, QPalette::Base, ToQColor(Color()));
-    Widget()->setPalette(palette);
-    Box(*this)->lineEdit()->setPalette(palette);
+    ApplyFieldLook();
+    Box(*this)->lineEdit()->setPalette(Widget()->palette());
 }
 
 void TComboBox::StepItem(int step) {

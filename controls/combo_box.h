@@ -19,7 +19,7 @@ public:
     void SetItemIndex(int index);
 
     std::string Text() const;
-    // Sets the text of the edit field as the stored layout does: no event.
+    // Assigning raises no event: OnChange reports only the user's edits and choices.
     void SetText(const std::string& text);
     void SetDesignText(const std::string& text) override { SetText(text); }
     void ApplyLook() override;

@@ -93,6 +93,13 @@ void TControl::ApplyLook() {
     widget_->setFont(DialogFont(font_.Underline()));
 }
 
+void TControl::ApplyFieldLook() {
+    TControl::ApplyLook();
+    QPalette palette = widget_->palette();
+    SetEnabledColor(palette, QPalette::Base, ToQColor(color_));
+    widget_->setPalette(palette);
+}
+
 TWinControl::TWinControl(TWinControl* parent, QWidget* widget) : TControl(parent, widget) {
     widget->setFocusPolicy(Qt::NoFocus);
 }

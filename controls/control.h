@@ -61,6 +61,9 @@ public:
 
 protected:
     TControl(TWinControl* parent, QWidget* widget);
+    // The look of a text field (edit, spin edit, combo box): the control's
+    // look, with the control's colour filling the field.
+    void ApplyFieldLook();
     // Labels and images are drawn on their parent: every windowed sibling lies
     // above them, whenever it was created.
     void StackUnderWindowedSiblings();

@@ -2,20 +2,30 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 #include "controls/accessible.h"
 #include "controls/key_codes.h"
-#include "controls/look.h"
 #include "controls/virtual_keys.h"
 
 namespace {
 
 class EditWidget : public QLineEdit {
 public:
+    // Every change of the text raises OnChange, inside the change, as in a spin edit.
     EditWidget(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
-        connect(this, &QLineEdit::textEdited, this,
-                [this] { RaiseEvent(owner_.OnChange, &owner_); });
+        connect(this, &QLineEdit::textChanged, this, [this] {
+            if (settingText_) {
+                // Like a native field, a new text shows from its start, caret first.
+                setCursorPosition(0);
+            }
+            RaiseEvent(owner_.OnChange, &owner_);
+        });
+    }
+
+    void SetTextFromProgram(const QString& text) {
+        settingText_ = true;
+        setText(text);
+        settingText_ = false;
     }
 
 protected:
@@ -36,6 +46,7 @@ protected:
 
 private:
     TEdit& owner_;
+    bool settingText_ = false;
 };
 
 QAccessibleInterface* EditFactory(const QString&, QObject* object) {
@@ -58,15 +69,11 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& text) {
-    auto* edit = static_cast<QLineEdit*>(Widget());
+    auto* edit = static_cast<EditWidget*>(Widget());
     const QString value = QString::fromStdString(text);
-    if (edit->text() == value) {
-        return;
+    if (edit->text() != value) {
+        edit->SetTextFromProgram(value);
     }
-    edit->setText(value);
-    // Like a native field, a new text shows from its start, caret first.
-    edit->setCursorPosition(0);
-    RaiseEvent(OnChange, this);
 }
 
 bool TEdit::ReadOnly() const {
@@ -85,8 +92,5 @@ void TEdit::SetFrameless(bool frameless) {
 }
 
 void TEdit::ApplyLook() {
-    TControl::ApplyLook();
-    QPalette palette = Widget()->palette();
-    SetEnabledColor(palette, QPalette::Base, ToQColor(Color()));
-    Widget()->setPalette(palette);
+    ApplyFieldLook();
 }

@@ -19,5 +19,6 @@ public:
     void ApplyLook() override;
 
     TKeyEvent OnKeyDown;
+    // Raised by every change of the text, inside the change.
     TNotifyEvent OnChange;
 };

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "controls/accessible.h"
-#include "controls/look.h"
 #include "controls/spin_button.h"
 #include "runtime/format_settings.h"
 #include "runtime/int_text.h"
@@ -217,8 +216,5 @@ void TSpinEdit::SetBounds(int left, int top, int width, int height) {
 }
 
 void TSpinEdit::ApplyLook() {
-    TControl::ApplyLook();
-    QPalette palette = Widget()->palette();
-    SetEnabledColor(palette, QPalette::Base, ToQColor(Color()));
-    Widget()->setPalette(palette);
+    ApplyFieldLook();
 }

@@ -71,7 +71,7 @@ void TForm1::BuildLayout() {
     ComboBox3->SetItems({"(GMT+01:00) Amsterdam, Berlijn, Bern, Rome, Stockholm, Wenen",
                          "In de echte \"Datum en tijd' staat hier een lange lijst met tijdzone's"});
     Label11->Font().SetUnderline(true);
-    CheckBox1->LoadChecked(true);
+    CheckBox1->SetChecked(true);
     ComboBox2->SetItems({kFirstTimeServer, kSecondTimeServer});
 
     // What assistive technology calls the controls that no caption names.

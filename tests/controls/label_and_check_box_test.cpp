@@ -55,11 +55,11 @@ TEST_F(Controls, CheckedRaisesTheClickOnlyOnAChange) {
     TCheckBox box(&form);
     box.SetBounds(0, 30, 150, 17);
     box.SetDesignText("Vinkje");
+    // Set before its event is bound, as a layout sets it: nothing is raised.
+    box.SetChecked(true);
     int clicks = 0;
     box.OnClick = [&clicks](TObject*) { ++clicks; };
     Show();
-    box.LoadChecked(true);
-    EXPECT_EQ(clicks, 0);
     box.SetChecked(true);
     EXPECT_EQ(clicks, 0);
     box.SetChecked(false);
