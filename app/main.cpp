@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry: start the application, create the dialog, run until it ends.
 #include "controls/application.h"
 #include "dialog/form1.h"

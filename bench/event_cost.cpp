@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of user input on the real dialog, on Qt's offscreen platform:
 // 100,000 arrow-key steps in the time fields, 100,000 clicks on the spin
 // button, 10,000 month choices and 10,000 year steps, each delivered through

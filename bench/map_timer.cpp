@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program and reports the milliseconds from its start to the mapping
 // of its first top-level window, then its peak resident memory.
 //

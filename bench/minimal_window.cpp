@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's floor for the start-up benchmark: one empty Qt Widgets window
 // of the dialog's size, shown as soon as the application object exists.
 //

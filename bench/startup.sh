@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up benchmark: the time from starting a process to the mapping of its
 # window on a private Xvfb display (with openbox as window manager), and each
 # program's peak resident memory, for datum, an empty Qt Widgets window (the

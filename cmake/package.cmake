@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in the build folder makes datum_<version>_<arch>.deb
 # with the program, its menu entry, icons and AppStream metainfo. Its library
 # dependencies are computed by dpkg-shlibdeps.

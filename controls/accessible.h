@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pieces the controls' accessibility interfaces share: how an action from
 // assistive technology runs, how a change is announced, the parts of a control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/application.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application object: start, the event loop, termination and the error box.
 #include <exception>

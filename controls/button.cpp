@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/button.h"
 
 #include <QKeyEvent>

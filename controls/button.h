@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A push button. Never a default or cancel button: Enter presses it only while
 // it has the focus, and Esc presses nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/calendar.h"
 
 #include <qdrawutil.h>

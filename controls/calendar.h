@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A month grid of seven columns and seven rows, the first row holding the day
 // names. Shows and selects one day of one month.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/check_box.h"
 
 #include <QCheckBox>

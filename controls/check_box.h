@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A check box with its caption to the right. OnClick is raised whenever the
 // state changes, by the user or by assigning Checked; never otherwise.

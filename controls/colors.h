@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Colours as the dialog names them: fixed RGB values stored $00BBGGRR, and system
 // colours (high byte $FF, low byte the system colour index) that follow the scheme.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/combo_box.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An editable combo box with a drop-down list and auto-completion of typed
 // prefixes from its items.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The base of every control: a platform-shaped object that owns one Qt widget.
 #include <string>

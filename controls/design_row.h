@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One row of a form's layout description: where a control sits and how it looks.
 #include <optional>

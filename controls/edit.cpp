@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/edit.h"
 
 #include <QKeyEvent>

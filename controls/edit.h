@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A single-line text field. OnKeyDown runs before the field's own handling of
 // the key; a key set to 0, or a handler that fails, skips that handling.

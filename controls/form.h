@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A top-level dialog window with a fixed frame, built once from its layout.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/group_box.h"
 
 #include <QGroupBox>

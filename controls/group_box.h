@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An etched frame with its caption set into the top edge, in the font colour.
 #include <string>

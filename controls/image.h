@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shows a picture at its natural size from the top-left corner, clipped to the
 // control; never stretched or centred.

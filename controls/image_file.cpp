@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/image_file.h"
 
 #include <QImageReader>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading the pictures and icons built into the program.
 #include <QImage>

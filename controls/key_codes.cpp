@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/key_codes.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Translation of Qt key events into virtual key codes and shift states.
 #include "controls/object.h"

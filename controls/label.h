@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Static text that sizes itself to its caption and paints its own background.
 #include <string>

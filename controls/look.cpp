@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/look.h"
 
 QColor ToQColor(TColor color) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The classic look shared by all controls: palette, font and text metrics.
 #include <QColor>

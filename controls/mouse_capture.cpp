@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/mouse_capture.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The control that holds the mouse between a press and its release. The error
 // handling cancels it, so a held button stops repeating at once.

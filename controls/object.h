@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TObject, the event types and the one guarded way every control raises an event.
 #include <cstdint>

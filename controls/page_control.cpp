@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/page_control.h"
 
 #include <qdrawutil.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tab pages with one row of text tabs along the top; each page fills the
 // display area below the tabs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/panel.h"
 
 #include <QFrame>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A panel with a single sunken border; its children live inside the border.
 #include "controls/control.h"

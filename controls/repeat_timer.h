@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Auto-repeat of a held button: the first tick 400 ms after the press, then one
 // every 100 ms. Tests switch the timers to a manual clock and step it exactly.

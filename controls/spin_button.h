@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Two stacked arrow buttons. A click is raised on release over the half that
 // was pressed, and repeated while it is held. It never takes the focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A numeric field with its own pair of step buttons at the right edge.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The clock variables the handlers share. All zero at start; filled once by
 // the activation, after which only the next-synchronisation date and the three

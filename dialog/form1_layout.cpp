@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's layout: one row per control, in creation order, which is also
 // the order in which overlapping siblings are stacked.
 #include "dialog/form1.h"

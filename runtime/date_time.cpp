@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/date_time.h"
 
 #include <chrono>

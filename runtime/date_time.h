@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Calendar arithmetic and the clock. Proleptic Gregorian for years 1..9999.
 #include <functional>

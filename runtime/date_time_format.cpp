@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/date_time_format.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The exception classes that handlers may raise; every one ends in the
 // application's error box except EAbort, which is silent.

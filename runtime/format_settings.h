@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Date and time format settings, read from the user's locale.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/int_text.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The mapping from a Qt locale to the format settings, open to tests so that
 // they can pass any locale.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up, builds and shows the dialog.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

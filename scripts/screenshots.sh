@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures of the dialog: each page of the real program on
 # Xvfb under openbox, window frame included, in a Dutch locale and time zone.
 # Not a test. Usage: screenshots.sh DATUM_BINARY [OUTPUT_FOLDER]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes resources/clock_face.bmp, the clock face of the "Datum en tijd" page.
 
 The face stands still at about a quarter past eleven. It is drawn in the top-left 139 x 143

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes resources/datum.ico and the PNG icons in resources/icons/.
 
 The icon is a calendar sheet: a grey frame with a black shadow, a dark-blue title bar along

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes resources/spin_up.bmp and resources/spin_down.bmp, the arrows of the spin button.
 
 Each is a 9 x 6, 32-bit bitmap: a black triangle seven pixels wide and four high on olive.

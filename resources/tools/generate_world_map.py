@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes resources/world_map.bmp, the world map of the "Tijdzone" page.
 
 The coastlines are the low-resolution GSHHG shorelines, rasterised by GMT's grdlandmask

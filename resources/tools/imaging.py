@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Small raster helpers shared by the artwork generators.
 
 Only the standard library is used, so the generators run on any Python 3 without extra modules.

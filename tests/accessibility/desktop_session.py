@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Runs one check script against the real datum binary on a private desktop.
 
 The X display and its window manager come from tests/support/x_session.sh,

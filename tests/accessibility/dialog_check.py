@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Reads and works the running datum dialog through AT-SPI, as a screen reader does.
 
 Started by desktop_session.py with the process id of datum, which runs with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The accessibility interfaces of the controls the library draws itself, on a
 // dialog filled on Wednesday 20 March 2024.
 #include <gtest/gtest.h>

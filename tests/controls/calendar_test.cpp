@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TCalendar as the dialog sets it up (153 x 120, weeks from Monday, no grid
 // lines): what it shows, how its date parts are assigned, and picking a day
 // with real mouse and key input.

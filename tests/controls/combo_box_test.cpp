@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TComboBox holding the twelve month names, driven by real keys and clicks:
 // when OnChange runs, what the text and the list selection are at that
 // moment, and auto-completion of typed prefixes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TSpinButton driven by real mouse input through its window: the halves, the
 // click on release, the auto-repeat on the manual timer, the focus, and the
 // glyphs as they appear on screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TSpinEdit set up as the dialog's year field (limits 0 and 0, at most four
 // typed characters, 2000 to start), driven by real keys, clicks and pastes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date page: the month box and the year field move the calendar, driven
 // by real clicks, keys and list choices, and checked on the calendar's month
 // and year and on the error boxes seen.

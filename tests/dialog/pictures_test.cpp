@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures as the running dialog shows them: natural size from the
 // top-left corner, clipped by the image control, and the program's version.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hour, minute and second fields, stepped with real clicks on SpinButton1
 // and real arrow keys, on a dialog filled at 14:05:09.
 #include <gtest/gtest.h>

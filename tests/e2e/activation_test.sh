@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The first activation fills the dialog from the clock, and nothing refills it:
 # not a switch to another program and back, not minimising and restoring.
 # Usage: activation_test.sh DATUM_BINARY

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One way of ending the program: it ends at once, asks nothing, and reports success.
 # Usage: exit_test.sh DATUM_BINARY ok|annuleren|alt_f4|close_button
 source "$(dirname "$0")/harness.sh"

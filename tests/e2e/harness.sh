@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the end-to-end tests: a private X display with a window manager,
 # the real datum binary on it, and the few ways a user reaches the dialog.
 # Source it; every helper fails the test through `fail`, and everything started

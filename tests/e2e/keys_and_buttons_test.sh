@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Inputs that must leave the dialog open: Esc, Enter away from a push button,
 # "Toepassen" clicked or pressed with Enter. Enter on a focused "OK" ends it.
 # Usage: keys_and_buttons_test.sh DATUM_BINARY

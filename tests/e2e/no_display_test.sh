@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Without a usable display the program says so in one line on stderr and ends
 # with a non-zero status of its own, not by a signal with a core dump.
 # Usage: no_display_test.sh DATUM_BINARY unset|DISPLAY_NAME

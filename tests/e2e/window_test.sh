@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The dialog's window as the window manager sees it: title, fixed size, the
 # designed position on any screen, and the frame hints that make it a dialog.
 # Usage: window_test.sh DATUM_BINARY SCREEN_SIZE

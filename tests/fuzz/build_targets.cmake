@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configures and builds the fuzz targets (targets/) with clang, as a project of
 # their own. Run with: cmake -DBINARY_DIR=... -DCLANGXX=... -DROOT=... -P build_targets.cmake
 foreach(step

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target for longer than the tests do, keeping what each one
 # finds in a corpus under the build directory for the next run.
 #

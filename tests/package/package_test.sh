@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the .deb from a build and checks what it installs, what it depends on
 # and that its AppStream metainfo passes the validator.
 #   package_test.sh CPACK BUILD_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four bitmap files byte for byte: headers, row padding and the glyphs' unused fourth byte.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application icon: its file layout, what it shows, and the PNG copies for desktops.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the clock face, the world map and the spin button's arrows show.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the embedded artwork and the little-endian fields of its file formats.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows resource script, compiled with the MinGW resource compiler and read back:
 // the version information and the icon group "MAINICON".
 #include <gtest/gtest.h>

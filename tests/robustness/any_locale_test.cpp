@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog starts and fills itself under any locale. The locale is the one
 // the process was started in (LC_ALL), since Qt reads it once per process; the
 // build registers this test once per locale. The expected texts are worked out

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Nothing touched: the real program, traced by strace, is used through every
 # page (time fields and spin button, month, year and calendar; the time-zone
 # page; the Internet-time page with its check box, server box and "Nu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeded random input on the real dialog: key presses, clicks, double clicks,
 // drags, held spin buttons, context menus and page switches over every control
 // of the three pages, delivered through the window as the window system would

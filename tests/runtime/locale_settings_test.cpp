@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/locale_settings.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/dialog_fixture.h"
 
 #include <QApplication>

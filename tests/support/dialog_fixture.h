@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh dialog for each test, on a fixed clock, shown and activated as a
 // window manager would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the dialog shows, control by control, and ways to read it off the
 // rendered pixels, so that a test can tell whether an action changed anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/error_boxes.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Captures the real error boxes an action shows, closing each as it appears.
 #include <functional>

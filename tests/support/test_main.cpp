@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Widget tests run on Qt's offscreen platform with the real application object.
 #include <gtest/gtest.h>
 

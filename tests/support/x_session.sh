@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The one way tests and benchmarks start a private X desktop: an Xvfb display
 # with openbox on it, configured by openbox-rc.xml beside this file so that no
 # user setting changes the outcome.

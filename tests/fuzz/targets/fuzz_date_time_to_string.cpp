@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DateTimeToString with any format, any settings and any value: NaN,
 // infinities, huge and negative day counts included. Rendering must end, stay
 // within its output bound, give the same text twice, and copy a format with no

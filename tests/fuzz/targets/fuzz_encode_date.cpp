@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EncodeDate on any year, month and day: it must refuse exactly the impossible
 // dates (Gregorian, years 1 to 9999) with EConvertError "Invalid argument to
 // date encode", and a date it accepts must decode to itself, fall on the right

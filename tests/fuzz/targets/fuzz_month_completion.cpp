@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The month box's auto-completion under any sequence of real key presses on a
 // TComboBox holding the twelve Dutch months, on Qt's offscreen platform. After
 // each key the box must be where the completion rules put it:

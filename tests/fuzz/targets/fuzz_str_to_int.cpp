@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StrToInt on any text, against a reading of the accepted forms written
 // independently here: leading spaces (code 32 only), one optional sign, then a
 // decimal number in the signed 32-bit range or a hexadecimal number ("$", "x",
