@@ -7,6 +7,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/LICENSE.GSHHG
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME datum)
+# All four parts, as the program and its metainfo give it.
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The datum developers")
 set(CPACK_PACKAGE_CONTACT "The datum developers <datum@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
