@@ -67,6 +67,8 @@ QAccessibleInterface* ComboEditFactory(const QString&, QObject* object) {
 class ComboWidget : public QComboBox {
 public:
     ComboWidget(TComboBox& owner, QWidget* parent) : QComboBox(parent), owner_(owner) {
+        // Before the field exists: adopting it can already ask for its interface.
+        QAccessible::installFactory(ComboEditFactory);
         setLineEdit(new ComboEdit(owner, this));
         setCompleter(nullptr);
         setInsertPolicy(QComboBox::NoInsert);
@@ -121,7 +123,6 @@ QComboBox* Box(const TComboBox& box) {
 
 TComboBox::TComboBox(TWinControl* parent)
     : TWinControl(parent, new ComboWidget(*this, parent->ClientWidget())) {
-    QAccessible::installFactory(ComboEditFactory);
     SetColor(clWindow);
     SetTabStop(true);
     ApplyLook();
