@@ -34,7 +34,7 @@ TEST_F(ErrorBox, ShowsTheMessageUnderTheTitleWithAnErrorIconAndOneButton) {
         {"Open (dicht)", "Open (dicht)"},
     };
     for (const auto& [message, text] : cases) {
-        const auto boxes = ClickFailingButton([message] { throw Exception(message); });
+        const auto boxes = ClickFailingButton([raised = message] { throw Exception(raised); });
         ASSERT_EQ(boxes.size(), 1u) << message;
         EXPECT_EQ(boxes[0].text, text);
         EXPECT_EQ(boxes[0].caption, "error_box_test");
