@@ -110,8 +110,9 @@ TEST(IconPicture, BothSizesShowACalendarSheet) {
         std::set<Rgb> colours;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                if (qAlpha(image.pixel(x, y)))
+                if (qAlpha(image.pixel(x, y))) {
                     colours.insert(rgbAt(image, x, y));
+                }
             }
         }
         EXPECT_EQ(colours, (std::set<Rgb>{kBlack, kMaroon, kNavy, kSilver, kGrey, kWhite}));

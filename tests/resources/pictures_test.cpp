@@ -23,8 +23,9 @@ QImage picture(const char* name) {
 std::set<Rgb> coloursIn(const QImage& image, const QRect& area) {
     std::set<Rgb> colours;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
+        for (int x = area.left(); x <= area.right(); ++x) {
             colours.insert(rgbAt(image, x, y));
+        }
     }
     return colours;
 }
@@ -137,8 +138,9 @@ protected:
     void SetUp() override { ASSERT_EQ(map.size(), QSize(675, 506)); }
     bool rowHas(int y, const Rgb& colour) const {
         for (int x = 0; x < kMap.width(); ++x) {
-            if (rgbAt(map, x, y) == colour)
+            if (rgbAt(map, x, y) == colour) {
                 return true;
+            }
         }
         return false;
     }

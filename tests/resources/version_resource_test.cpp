@@ -120,8 +120,9 @@ QString preprocessor() {
 class CompiledResourceScript : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (windres().isEmpty())
+        if (windres().isEmpty()) {
             return;
+        }
         QTemporaryDir work;
         const QString output = work.filePath(QStringLiteral("datum.res"));
         QProcess compiler;

@@ -91,8 +91,9 @@ TEST(FormatSettingsFromLocale, ShortDateRendersAsQtWritesItForEveryLocale) {
                                                           QLocale::AnyTerritory)) {
         const QString pattern = locale.dateFormat(QLocale::ShortFormat);
         if (locale.language() == QLocale::C || locale.zeroDigit() != QStringLiteral("0") ||
-            pattern.contains(QStringLiteral("MMM")))
+            pattern.contains(QStringLiteral("MMM"))) {
             continue;
+        }
         SCOPED_TRACE(locale.name().toStdString() + " " + pattern.toStdString());
         const TFormatSettings s = FormatSettingsFromLocale(locale);
         for (const QDate& date : dates) {
