@@ -16,6 +16,7 @@
 #include "controls/form.h"
 #include "controls/image.h"
 #include "controls/page_control.h"
+#include "controls/screen_accessible.h"
 #include "controls/spin_button.h"
 #include "controls/spin_edit.h"
 #include "runtime/date_time.h"
@@ -60,7 +61,7 @@ bool Greyed(const TControl& control) {
 
 // A part of a control that has no widget of its own: a calendar cell, a half of
 // a spin button. It lives as long as the widget's own interface.
-class PartAccessible : public QAccessibleInterface {
+class PartAccessible : public QAccessibleInterface, public ScreenPixels::Native {
 public:
     explicit PartAccessible(QWidget* widget) : widget_(widget) {}
     bool isValid() const override { return !widget_.isNull(); }
@@ -80,7 +81,8 @@ public:
 protected:
     QWidget* Widget() const { return widget_; }
     QRect ToScreen(const QRect& local) const {
-        return QRect(widget_->mapToGlobal(local.topLeft()), local.size());
+        return ScreenPixels::FromLogical(
+            QRect(widget_->mapToGlobal(local.topLeft()), local.size()));
     }
     QAccessible::State WidgetState() const {
         QAccessible::State state;
@@ -230,7 +232,7 @@ public:
     int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override {
-        return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+        return Edit()->cursorPositionAt(Edit()->mapFromGlobal(ScreenPixels::ToLogical(point)));
     }
     void scrollToSubstring(int start, int end) override {
         Edit()->setCursorPosition(end);
@@ -268,7 +270,8 @@ QRect LineEditAccessible::characterRect(int offset) const {
     const QRect contents = Edit()->contentsRect().marginsRemoved(Edit()->textMargins());
     const int x = contents.x() + metrics.horizontalAdvance(text.left(offset));
     const int width = metrics.horizontalAdvance(text.mid(offset, 1));
-    return QRect(Edit()->mapToGlobal(QPoint(x, contents.y())), QSize(width, metrics.height()));
+    return ScreenPixels::FromLogical(
+        QRect(Edit()->mapToGlobal(QPoint(x, contents.y())), QSize(width, metrics.height())));
 }
 
 void LineEditAccessible::replaceText(int start, int end, const QString& text) {
@@ -646,7 +649,7 @@ QAccessibleInterface* CalendarAccessible::cellAt(int row, int column) const {
 }
 
 QAccessibleInterface* CalendarAccessible::childAt(int x, int y) const {
-    const QPoint point = widget()->mapFromGlobal(QPoint(x, y));
+    const QPoint point = widget()->mapFromGlobal(ScreenPixels::ToLogical(QPoint(x, y)));
     for (int row = 0; row < TCalendar::kRows; ++row) {
         for (int column = 0; column < TCalendar::kColumns; ++column) {
             if (CellRect(calendar_, row, column).contains(point)) {
@@ -728,12 +731,16 @@ QAccessibleInterface* CreateInterface(const QString&, QObject* object) {
     return nullptr;
 }
 
+QAccessibleInterface* CreateScreenInterface(const QString& className, QObject* object) {
+    return ScreenPixels::Wrap(object, CreateInterface(className, object));
+}
+
 }  // namespace
 
 namespace Accessibility {
 
 void Install() {
-    QAccessible::installFactory(CreateInterface);
+    QAccessible::installFactory(CreateScreenInterface);
 }
 
 void Register(TControl& control) {
@@ -746,7 +753,7 @@ void CalendarChanged(const TCalendar& calendar) {
         return;
     }
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(calendar.Widget());
-    if (auto* table = dynamic_cast<CalendarAccessible*>(iface)) {
+    if (auto* table = dynamic_cast<CalendarAccessible*>(ScreenPixels::Unwrap(iface))) {
         table->AnnounceChanges();
     }
 }

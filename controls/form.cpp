@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QWidget>
+#include <QWindow>
 
 #include "controls/application.h"
+#include "controls/title_bar.h"
 
 namespace {
 
@@ -12,14 +15,47 @@ namespace {
 // another program does not clear it, which is why activation happens once.
 TForm* g_focusedForm = nullptr;
 
+// Where the compositor decorates nothing or decorates the program's way, a
+// Wayland window carries the form's own title bar: Qt's decoration there offers
+// maximise and minimise, and a maximised configure that a fixed-size window
+// cannot obey ends the connection.
+bool DrawsOwnTitleBar() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+Qt::WindowFlags FrameFlags() {
+    if (DrawsOwnTitleBar()) {
+        return Qt::Window | Qt::FramelessWindowHint;
+    }
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+}
+
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(TForm& form)
-        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                               Qt::WindowContextHelpButtonHint),
-          form_(form) {
+    explicit FormWindow(TForm& form) : QWidget(nullptr, FrameFlags()), form_(form) {
         setAutoFillBackground(true);
+        if (DrawsOwnTitleBar()) {
+            TitleBar::Create(this);
+            // Window managers close on Alt+F4; a compositor that does not gets it here.
+            auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+            QObject::connect(altF4, &QShortcut::activated, this, &QWidget::close);
+        }
+    }
+
+    // The size the window keeps whatever the window system asks.
+    void SetDesignedSize(QSize size) {
+        designed_ = size;
+        if (DrawsOwnTitleBar()) {
+            // A Wayland compositor may still send a maximised or full-screen size,
+            // which must be obeyed before the window can ask to be restored; so the
+            // window admits larger sizes and returns to its own at once.
+            setMinimumSize(size);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            resize(size);
+        } else {
+            setFixedSize(size);
+        }
     }
 
 protected:
@@ -29,8 +65,18 @@ protected:
         form_.Close();
     }
 
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (DrawsOwnTitleBar() && size() != designed_) {
+            RestoreLater();
+        }
+    }
+
     void changeEvent(QEvent* event) override {
         QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && DrawsOwnTitleBar()) {
+            RestoreLater();
+        }
         if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
             focusWidget() == nullptr) {
             // A window active for the first time hands the focus to its first control
@@ -46,7 +92,32 @@ protected:
     }
 
 private:
+    // A maximised or full-screen window must show the compositor's size until
+    // the compositor takes that state back; asking it to is all a client may do,
+    // and shrinking before then ends the connection. So the window asks, through
+    // its window handle (the widget would shrink at once), and regains its own
+    // size when the compositor has restored it. A size imposed in the normal
+    // state, by an interactive resize, is simply undone.
+    void RestoreLater() {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                constexpr Qt::WindowStates kImposed = Qt::WindowMaximized | Qt::WindowFullScreen;
+                QWindow* handle = windowHandle();
+                if (handle == nullptr) {
+                    return;
+                }
+                if (windowState() & kImposed) {
+                    handle->setWindowStates(handle->windowStates() & ~kImposed);
+                } else if (size() != designed_) {
+                    resize(designed_);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
     TForm& form_;
+    QSize designed_;
 };
 
 }  // namespace
@@ -98,8 +169,10 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 void TForm::UpdateGeometry() {
-    client_->setGeometry(borderWidth_, borderWidth_, clientWidth_, clientHeight_);
-    Widget()->setFixedSize(clientWidth_ + 2 * borderWidth_, clientHeight_ + 2 * borderWidth_);
+    const int caption = DrawsOwnTitleBar() ? TitleBar::kHeight : 0;
+    client_->setGeometry(borderWidth_, caption + borderWidth_, clientWidth_, clientHeight_);
+    static_cast<FormWindow*>(Widget())->SetDesignedSize(
+        QSize(clientWidth_ + 2 * borderWidth_, caption + clientHeight_ + 2 * borderWidth_));
 }
 
 void TForm::SetDesignedPosition(int left, int top) {

@@ -20,6 +20,7 @@ protected:
             picture_ = ReadImage(path, "BMP").copy(rect());
         }
         QPainter painter(this);
+        ScalePicturesEvenly(painter);
         painter.drawImage(0, 0, picture_);
     }
 

@@ -1,6 +1,18 @@
 #include "controls/look.h"
 
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QPaintDevice>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+bool WholeRatio(qreal ratio) {
+    return ratio == std::round(ratio);
+}
+
+}  // namespace
 
 QColor ToQColor(TColor color) {
     const Rgb rgb = ColorToRgb(color);
@@ -11,8 +23,14 @@ QFont DialogFont(bool underline) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     font.setStyleHint(QFont::SansSerif);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setStyleStrategy(QFont::NoAntialias);
+    if (qGuiApp == nullptr || qGuiApp->devicePixelRatio() == 1.0) {
+        font.setHintingPreference(QFont::PreferFullHinting);
+        font.setStyleStrategy(QFont::NoAntialias);
+    } else {
+        // Fitting each glyph to a scaled pixel grid rounds every advance on its own,
+        // and the letters drift apart; unhinted outlines keep the spacing even.
+        font.setHintingPreference(QFont::PreferNoHinting);
+    }
     font.setUnderline(underline);
     return font;
 }
@@ -51,4 +69,11 @@ QImage ReadImage(const QString& path, const char* format) {
     QImageReader reader(path, format);
     reader.setAutoDetectImageFormat(false);
     return reader.read();
+}
+
+void ScalePicturesEvenly(QPainter& painter) {
+    // Doubling each pixel keeps a picture crisp; at a ratio like 1.5, repeating
+    // every other row and column makes it uneven, so it is filtered instead.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !WholeRatio(ratio));
 }

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPalette>
 
+class QPainter;
+
 #include "controls/colors.h"
 
 QColor ToQColor(TColor color);
@@ -17,5 +19,7 @@ void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& 
 // Reads an image of a known format; naming it spares loading every image plugin
 // to guess the format, which would slow the start.
 QImage ReadImage(const QString& path, const char* format);
+// Chooses how pictures and glyphs drawn next are scaled to the screen's pixels.
+void ScalePicturesEvenly(QPainter& painter);
 // Height of one line of dialog text.
 constexpr int kTextHeight = 13;

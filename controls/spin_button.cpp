@@ -73,6 +73,7 @@ private:
         const int shift = down ? 1 : 0;
         const int x = face.x() + (face.width() - glyph.width() + 1) / 2 + shift;
         const int y = face.y() + (face.height() - glyph.height() + 1) / 2 + shift;
+        ScalePicturesEvenly(painter);
         painter.drawImage(x, y, glyph);
     }
 

@@ -15,6 +15,7 @@ packages=(
   strace
   locales-all
   dbus at-spi2-core python3-pyatspi
+  qt6-wayland weston
 )
 
 missing=()

@@ -79,10 +79,10 @@ e2e_poll() {
     done
 }
 
-# Starts Xvfb, then openbox on it. Optional argument: the screen size, WIDTHxHEIGHT.
-e2e_start_desktop() {
+# Starts Xvfb alone. Optional argument: the screen size, WIDTHxHEIGHT.
+e2e_start_xvfb() {
     local screen=${1:-1280x1024}
-    e2e_require Xvfb openbox xdotool xwininfo xprop import convert
+    e2e_require Xvfb xdotool xwininfo xprop import convert
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/datum-e2e.XXXXXX")
     # -noreset: the server must outlive its last client, here the probe below.
     Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$E2E_TMP/display" \
@@ -91,6 +91,12 @@ e2e_start_desktop() {
     e2e_poll e2e_xvfb_ready || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+}
+
+# Starts Xvfb, then openbox on it. Optional argument: the screen size, WIDTHxHEIGHT.
+e2e_start_desktop() {
+    e2e_require openbox
+    e2e_start_xvfb "$@"
 
     # A config of our own, so the user's openbox settings cannot change the outcome.
     # A window mapped while openbox is still starting can be lost, so the

@@ -1,0 +1,36 @@
+#pragma once
+// Assistive technology reads positions in the screen's own pixels, while Qt's
+// accessible interfaces give them in device-independent pixels; on a scaled
+// screen the two differ by the scale factor, and a screen reader's pointer
+// would land beside the control. This maps between the two and wraps every
+// widget's interface so that it reports screen pixels.
+#include <QPoint>
+#include <QRect>
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+
+namespace ScreenPixels {
+
+// A global rectangle in device-independent pixels, in the pixels of its screen.
+QRect FromLogical(const QRect& global);
+// A point in screen pixels, in device-independent global coordinates.
+QPoint ToLogical(const QPoint& screen);
+
+// Marks an interface whose rectangles are in screen pixels already, so that
+// its parent's wrapper leaves it as it is.
+class Native {
+public:
+    virtual ~Native() = default;
+};
+
+// The interface assistive technology gets for a widget: `own` when the library
+// provides one (nullptr otherwise, and Qt's own serves), wrapped so that it
+// reports screen pixels. Called from an accessibility factory.
+QAccessibleInterface* Wrap(QObject* object, QAccessibleInterface* own);
+
+// The interface inside a wrapper, or the interface itself.
+QAccessibleInterface* Unwrap(QAccessibleInterface* iface);
+
+}  // namespace ScreenPixels
