@@ -45,7 +45,9 @@ class Session:
 
     def start_display(self):
         read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+        # A scaled dialog needs a larger screen to stay on it.
+        screen = os.environ.get("DATUM_A11Y_SCREEN", "1024x768")
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen + "x24",
                     "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                    stderr=subprocess.DEVNULL)
         os.close(write_end)
