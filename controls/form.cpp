@@ -15,10 +15,11 @@ namespace {
 // another program does not clear it, which is why activation happens once.
 TForm* g_focusedForm = nullptr;
 
-// Where the compositor decorates nothing or decorates the program's way, a
-// Wayland window carries the form's own title bar: Qt's decoration there offers
-// maximise and minimise, and a maximised configure that a fixed-size window
-// cannot obey ends the connection.
+// On Wayland the form draws its own title bar, with a close button only: Qt's
+// decoration there offers maximise and minimise whatever the window's flags,
+// and a maximised configure that a fixed-size window cannot obey ends the
+// connection. The bar looks the same on every compositor, which also leaves
+// server-side decorations out.
 bool DrawsOwnTitleBar() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
