@@ -27,9 +27,10 @@ QFont DialogFont(bool underline) {
         font.setHintingPreference(QFont::PreferFullHinting);
         font.setStyleStrategy(QFont::NoAntialias);
     } else {
-        // Fitting each glyph to a scaled pixel grid rounds every advance on its own,
-        // and the letters drift apart; unhinted outlines keep the spacing even.
-        font.setHintingPreference(QFont::PreferNoHinting);
+        // Fitting each glyph's width to a scaled pixel grid rounds every advance on
+        // its own, and the letters drift apart. Hinting heights only keeps the
+        // spacing even and the baselines and stems across the line sharp.
+        font.setHintingPreference(QFont::PreferVerticalHinting);
     }
     font.setUnderline(underline);
     return font;
