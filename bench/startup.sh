@@ -74,16 +74,25 @@ measure() {
     "$build/bench/map_timer" --settle 500 -- $1
 }
 
-for i in "${!commands[@]}"; do
-    measure "${commands[$i]}" >/dev/null
-done
-for run in $(seq "$runs"); do
-    for i in "${!commands[@]}"; do
-        measure "${commands[$i]}" >>"$work/result.$i"
+# Times each command with the given measure: one unmeasured warm-up run each,
+# then the runs in turn; the figures of command i go to $work/PREFIX.i.
+measure_all() {
+    local measure=$1 prefix=$2 i run
+    shift 2
+    local all=("$@")
+    for i in "${!all[@]}"; do
+        "$measure" "${all[$i]}" >/dev/null
     done
-    printf '\r%d/%d runs' "$run" "$runs" >&2
-done
-printf '\r' >&2
+    for run in $(seq "$runs"); do
+        for i in "${!all[@]}"; do
+            "$measure" "${all[$i]}" >>"$work/$prefix.$i"
+        done
+        printf '\r%s: %d/%d runs' "$prefix" "$run" "$runs" >&2
+    done
+    printf '\r' >&2
+}
+
+measure_all measure result "${commands[@]}"
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 declare -A ms cpu rss
@@ -126,16 +135,7 @@ wayland_commands=("$build/bench/minimal_window" "$build/app/datum")
 frame() {
     /usr/bin/python3 "$root/bench/wayland_frame_timer.py" 500 "$1"
 }
-for i in "${!wayland_commands[@]}"; do
-    frame "${wayland_commands[$i]}" >/dev/null
-done
-for run in $(seq "$runs"); do
-    for i in "${!wayland_commands[@]}"; do
-        frame "${wayland_commands[$i]}" >>"$work/wayland.$i"
-    done
-    printf '\r%d/%d Wayland runs' "$run" "$runs" >&2
-done
-printf '\r' >&2
+measure_all frame wayland "${wayland_commands[@]}"
 echo "Under Wayland (weston, headless): medians of $runs runs, wall time from start to the"
 echo "first frame committed, and the peak resident memory (VmHWM, after 0.5 s shown)."
 echo
