@@ -21,6 +21,11 @@ expect_fixed_after() {
 # Weston's key bindings use the Super key.
 case $2 in
 fill)
+    # The bar offers nothing but close: from the end of the caption to the close
+    # button at its right end it shows the caption colour alone.
+    plain=$(wl_screen -crop "110x14+$((WL_LEFT + 280))+$((WL_TOP + 2))" +repage \
+        -fill black -opaque "$WL_CAPTION_COLOR" -format '%[fx:maxima == 0]' info:)
+    [ "$plain" = 1 ] || fail "the title bar shows more than the caption and a close button"
     # The first keyboard focus lands on the tabs; two steps right show "Tijd",
     # where the fill has replaced the short placeholders by long lines.
     e2e_key Right Right
