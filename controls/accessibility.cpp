@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -58,6 +59,73 @@ bool Greyed(const TControl& control) {
     return control.Font().Color() == clGrayText;
 }
 
+// While a modal box is up, the program's other windows take no input: their
+// controls report themselves unavailable, as the controls of a disabled window
+// do, and offer no action or edit until the box is closed. Every interface the
+// library hands out, Qt's own included, is put behind this guard; Qt's cache
+// keeps both, and the guard is the one found for the widget.
+class AvailabilityGuard : public QAccessibleInterface {
+public:
+    // The inner interface stays Qt's to keep and release.
+    explicit AvailabilityGuard(QAccessibleInterface* inner)
+        : inner_(inner), object_(inner->object()) {}
+
+    QAccessibleInterface* Inner() const { return inner_; }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = inner_->state();
+        if (Blocked()) {
+            state.disabled = true;
+            state.focusable = false;
+        }
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (Blocked() &&
+            (type == QAccessible::ActionInterface || type == QAccessible::EditableTextInterface)) {
+            return nullptr;
+        }
+        return inner_->interface_cast(type);
+    }
+
+    bool isValid() const override { return inner_->isValid(); }
+    // Kept apart: Qt may release the inner interface first, and asks for this then.
+    QObject* object() const override { return object_; }
+    QWindow* window() const override { return inner_->window(); }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        return inner_->relations(match);
+    }
+    QAccessibleInterface* focusChild() const override { return inner_->focusChild(); }
+    QAccessibleInterface* childAt(int x, int y) const override { return inner_->childAt(x, y); }
+    QAccessibleInterface* parent() const override { return inner_->parent(); }
+    QAccessibleInterface* child(int index) const override { return inner_->child(index); }
+    int childCount() const override { return inner_->childCount(); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return inner_->indexOfChild(child);
+    }
+    QString text(QAccessible::Text t) const override { return inner_->text(t); }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (!Blocked()) {
+            inner_->setText(t, text);
+        }
+    }
+    QRect rect() const override { return inner_->rect(); }
+    QAccessible::Role role() const override { return inner_->role(); }
+    QColor foregroundColor() const override { return inner_->foregroundColor(); }
+    QColor backgroundColor() const override { return inner_->backgroundColor(); }
+    void virtual_hook(int id, void* data) override { inner_->virtual_hook(id, data); }
+
+private:
+    bool Blocked() const {
+        const QWindow* modal = QGuiApplication::modalWindow();
+        return modal != nullptr && inner_->window() != modal;
+    }
+
+    QAccessibleInterface* inner_;
+    QPointer<QObject> object_;
+};
+
 // A part of a control that has no widget of its own: a calendar cell, a half of
 // a spin button. It lives as long as the widget's own interface.
 class PartAccessible : public QAccessibleInterface {
@@ -98,16 +166,21 @@ template <size_t Count>
 class Parts {
 public:
     ~Parts() {
-        for (QAccessible::Id id : ids_) {
-            if (id != 0) {
-                QAccessible::deleteAccessibleInterface(id);
+        // By id: at exit Qt may have released either already.
+        for (const std::array<QAccessible::Id, Count>* ids : {&ids_, &partIds_}) {
+            for (QAccessible::Id id : *ids) {
+                if (id != 0) {
+                    QAccessible::deleteAccessibleInterface(id);
+                }
             }
         }
     }
     template <class Make>
     QAccessibleInterface* At(size_t index, const Make& make) const {
         if (ids_[index] == 0) {
-            ids_[index] = QAccessible::registerAccessibleInterface(make());
+            QAccessibleInterface* part = make();
+            partIds_[index] = QAccessible::registerAccessibleInterface(part);
+            ids_[index] = QAccessible::registerAccessibleInterface(new AvailabilityGuard(part));
         }
         return QAccessible::accessibleInterface(ids_[index]);
     }
@@ -122,6 +195,7 @@ public:
 
 private:
     mutable std::array<QAccessible::Id, Count> ids_{};
+    mutable std::array<QAccessible::Id, Count> partIds_{};
 };
 
 // ---- Labels and images ----------------------------------------------------
@@ -694,11 +768,7 @@ QAccessibleInterface* LineEditInterface(QLineEdit* edit, TControl* control) {
 }
 
 // Chooses by the control behind the widget; Qt's own interfaces serve the rest.
-QAccessibleInterface* CreateInterface(const QString&, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget == nullptr) {
-        return nullptr;
-    }
+QAccessibleInterface* OwnInterface(QWidget* widget) {
     TControl* control = ControlOf(widget);
     // Every line edit, the edit field of a combo box included, takes edits as the user's.
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
@@ -728,6 +798,26 @@ QAccessibleInterface* CreateInterface(const QString&, QObject* object) {
     return nullptr;
 }
 
+// Set while Qt's own factories are asked for a widget's interface.
+bool g_askingQt = false;
+
+// Every widget's interface goes behind the guard: one of ours, or else the one
+// Qt's factories (installed before ours, so asked after it) make for its class.
+QAccessibleInterface* CreateInterface(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr || g_askingQt) {
+        return nullptr;
+    }
+    if (QAccessibleInterface* own = OwnInterface(widget)) {
+        QAccessible::registerAccessibleInterface(own);
+        return new AvailabilityGuard(own);
+    }
+    g_askingQt = true;
+    QAccessibleInterface* qt = QAccessible::queryAccessibleInterface(object);
+    g_askingQt = false;
+    return qt != nullptr ? new AvailabilityGuard(qt) : nullptr;
+}
+
 }  // namespace
 
 namespace Accessibility {
@@ -745,8 +835,9 @@ void CalendarChanged(const TCalendar& calendar) {
     if (!QAccessible::isActive()) {
         return;
     }
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(calendar.Widget());
-    if (auto* table = dynamic_cast<CalendarAccessible*>(iface)) {
+    auto* guard =
+        dynamic_cast<AvailabilityGuard*>(QAccessible::queryAccessibleInterface(calendar.Widget()));
+    if (auto* table = dynamic_cast<CalendarAccessible*>(guard ? guard->Inner() : nullptr)) {
         table->AnnounceChanges();
     }
 }
