@@ -96,26 +96,33 @@ private:
 };
 
 // The parts of a control, registered once with Qt and released with the control.
+// Each part is handed out behind the same wrapper as every widget's interface.
 template <size_t Count>
 class Parts {
 public:
     ~Parts() {
-        for (QAccessible::Id id : ids_) {
-            if (id != 0) {
-                QAccessible::deleteAccessibleInterface(id);
+        // By id: at exit Qt may have released either already.
+        for (const std::array<QAccessible::Id, Count>* ids : {&ids_, &partIds_}) {
+            for (QAccessible::Id id : *ids) {
+                if (id != 0) {
+                    QAccessible::deleteAccessibleInterface(id);
+                }
             }
         }
     }
     template <class Make>
     QAccessibleInterface* At(size_t index, const Make& make) const {
         if (ids_[index] == 0) {
-            ids_[index] = QAccessible::registerAccessibleInterface(make());
+            QAccessibleInterface* part = make();
+            partIds_[index] = QAccessible::registerAccessibleInterface(part);
+            ids_[index] = QAccessible::registerAccessibleInterface(ScreenPixels::WrapPart(part));
         }
         return QAccessible::accessibleInterface(ids_[index]);
     }
     int IndexOf(const QAccessibleInterface* part) const {
         for (size_t i = 0; i < Count; ++i) {
-            if (ids_[i] != 0 && QAccessible::accessibleInterface(ids_[i]) == part) {
+            if (ids_[i] != 0 && (QAccessible::accessibleInterface(ids_[i]) == part ||
+                                 QAccessible::accessibleInterface(partIds_[i]) == part)) {
                 return static_cast<int>(i);
             }
         }
@@ -124,6 +131,7 @@ public:
 
 private:
     mutable std::array<QAccessible::Id, Count> ids_{};
+    mutable std::array<QAccessible::Id, Count> partIds_{};
 };
 
 // ---- Labels and images ----------------------------------------------------

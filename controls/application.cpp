@@ -79,9 +79,14 @@ void TApplication::Start(int& argc, char** argv) {
     }
 }
 
-TApplication::TApplication(int& argc, char** argv) {
+// The program takes no options, and Qt's own (-reverse, -geometry, -style, ...)
+// must change nothing either: Qt sees only the program name. The environment
+// stays the host's way to choose the platform and the scale.
+TApplication::TApplication(int& argc, char** argv)
+    : programName_(argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : "datum") {
+    qtArgv_[0] = programName_.data();
     QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
-    qt_ = std::make_unique<QApplication>(argc, argv);
+    qt_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
     qInstallMessageHandler(previous);
     Accessibility::Install();
     quitRequest_ = std::make_unique<QObject>();

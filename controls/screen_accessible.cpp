@@ -35,6 +35,9 @@ int Scale(int value, int origin, qreal ratio) {
 
 // The interface of a widget or of a part of one, reporting screen pixels. It
 // refers to the interface inside by id, since Qt may release a part's interface.
+// While a modal box is up, the program's other windows take no input: their
+// controls report themselves unavailable, as the controls of a disabled window
+// do, and offer no action or edit until the box is closed.
 class ScreenAccessible : public QAccessibleInterface {
 public:
     explicit ScreenAccessible(QAccessibleInterface* inner) : inner_(QAccessible::uniqueId(inner)) {}
@@ -85,20 +88,34 @@ public:
         return Inner() != nullptr ? Inner()->text(t) : QString();
     }
     void setText(QAccessible::Text t, const QString& text) override {
-        if (Inner() != nullptr) {
+        if (Inner() != nullptr && !Blocked()) {
             Inner()->setText(t, text);
         }
     }
     QRect rect() const override {
-        return Inner() != nullptr ? ScreenPixels::FromLogical(Inner()->rect()) : QRect();
+        if (Inner() == nullptr) {
+            return QRect();
+        }
+        if (dynamic_cast<ScreenPixels::Native*>(Inner()) != nullptr) {
+            return Inner()->rect();
+        }
+        return ScreenPixels::FromLogical(Inner()->rect());
     }
     QAccessible::Role role() const override {
         return Inner() != nullptr ? Inner()->role() : QAccessible::NoRole;
     }
     QAccessible::State state() const override {
-        QAccessible::State gone;
-        gone.invalid = true;
-        return Inner() != nullptr ? Inner()->state() : gone;
+        QAccessible::State state;
+        if (Inner() == nullptr) {
+            state.invalid = true;
+            return state;
+        }
+        state = Inner()->state();
+        if (Blocked()) {
+            state.disabled = true;
+            state.focusable = false;
+        }
+        return state;
     }
     QColor foregroundColor() const override {
         return Inner() != nullptr ? Inner()->foregroundColor() : QColor();
@@ -107,15 +124,23 @@ public:
         return Inner() != nullptr ? Inner()->backgroundColor() : QColor();
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        return Inner() != nullptr ? Inner()->interface_cast(type) : nullptr;
+        if (Inner() == nullptr || (Blocked() && (type == QAccessible::ActionInterface ||
+                                                 type == QAccessible::EditableTextInterface))) {
+            return nullptr;
+        }
+        return Inner()->interface_cast(type);
     }
 
 private:
-    // A widget child comes wrapped from the factory already; a part of Qt's
-    // (a tab, say) is wrapped here once.
+    bool Blocked() const {
+        const QWindow* modal = QGuiApplication::modalWindow();
+        return modal != nullptr && window() != modal;
+    }
+
+    // A widget child comes wrapped from the factory already; a part (a tab, a
+    // calendar cell) is wrapped here once.
     QAccessibleInterface* Outer(QAccessibleInterface* iface) const {
         if (iface == nullptr || iface->object() != nullptr ||
-            dynamic_cast<ScreenPixels::Native*>(iface) != nullptr ||
             dynamic_cast<ScreenAccessible*>(iface) != nullptr) {
             return iface;
         }
@@ -188,6 +213,10 @@ QAccessibleInterface* Wrap(QObject* object, QAccessibleInterface* own) {
         QAccessible::registerAccessibleInterface(inner);
     }
     return new ScreenAccessible(inner);
+}
+
+QAccessibleInterface* WrapPart(QAccessibleInterface* part) {
+    return new ScreenAccessible(part);
 }
 
 QAccessibleInterface* Unwrap(QAccessibleInterface* iface) {

@@ -3,7 +3,8 @@
 // accessible interfaces give them in device-independent pixels; on a scaled
 // screen the two differ by the scale factor, and a screen reader's pointer
 // would land beside the control. This maps between the two and wraps every
-// widget's interface so that it reports screen pixels.
+// widget's interface so that it reports screen pixels, and reports the
+// program's controls unavailable while a modal box is up.
 #include <QPoint>
 #include <QRect>
 
@@ -19,7 +20,7 @@ QRect FromLogical(const QRect& global);
 QPoint ToLogical(const QPoint& screen);
 
 // Marks an interface whose rectangles are in screen pixels already, so that
-// its parent's wrapper leaves it as it is.
+// its wrapper leaves them as they are.
 class Native {
 public:
     virtual ~Native() = default;
@@ -27,8 +28,12 @@ public:
 
 // The interface assistive technology gets for a widget: `own` when the library
 // provides one (nullptr otherwise, and Qt's own serves), wrapped so that it
-// reports screen pixels. Called from an accessibility factory.
+// reports screen pixels and the modal state. Called from an accessibility factory.
 QAccessibleInterface* Wrap(QObject* object, QAccessibleInterface* own);
+
+// A part of a control (one with no widget of its own) behind the same wrapper;
+// the part must be registered with Qt already.
+QAccessibleInterface* WrapPart(QAccessibleInterface* part);
 
 // The interface inside a wrapper, or the interface itself.
 QAccessibleInterface* Unwrap(QAccessibleInterface* iface);

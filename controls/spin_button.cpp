@@ -84,7 +84,7 @@ private:
 
 TSpinButton::TSpinButton(TWinControl* parent)
     : TWinControl(parent, new SpinButtonWidget(*this, parent->ClientWidget())),
-      repeat_(std::make_unique<RepeatTimer>([this] { RepeatTick(); })) {
+      repeat_(std::make_unique<RepeatTimer>([this] { RepeatTick(); }, Widget())) {
     SetTabStop(false);
     ApplyLook();
 }

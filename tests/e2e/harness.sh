@@ -124,11 +124,11 @@ e2e_xdotool() {
     timeout "$E2E_PATIENCE" xdotool "$@"
 }
 
-# Starts the program and waits for its window to be mapped.
+# Starts the program, with any further arguments, and waits for its window to be mapped.
 e2e_launch() {
     local binary=$1
     [ -x "$binary" ] || fail "no program at $binary"
-    LC_ALL=$E2E_LOCALE "$binary" >"$E2E_TMP/datum.log" 2>&1 &
+    LC_ALL=$E2E_LOCALE "$binary" "${@:2}" >"$E2E_TMP/datum.log" 2>&1 &
     E2E_DATUM_PID=$!
     E2E_WINDOW=$(e2e_xdotool search --sync --onlyvisible --name "^$E2E_TITLE\$" |
         head -n1) || true
