@@ -15,6 +15,8 @@ packages=(
   strace
   locales-all
   dbus at-spi2-core python3-pyatspi
+  dbus-x11 qt6-wayland
+  fonts-thai-tlwg fonts-noto-core fonts-noto-cjk
 )
 
 missing=()
