@@ -148,7 +148,8 @@ bool DesktopBusPresent() {
 // Where there is no desktop bus, the bus library would start one for the
 // accessibility bridge's first call ("autolaunch"): a daemon that outlives the
 // program and files under the home folder. An address of a kind no bus has
-// makes that call fail at once instead; assistive technology needs a bus anyway.
+// makes that call fail at once instead: without a bus no screen reader could
+// reach the dialog anyway.
 void KeepTheBusFromStarting() {
     if (!DesktopBusPresent()) {
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
