@@ -4,8 +4,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 #include <algorithm>
+#include <array>
+#include <set>
 
 #include "controls/accessibility.h"
 #include "controls/look.h"
@@ -13,6 +16,71 @@
 #include "runtime/format_settings.h"
 
 namespace {
+
+// A day name needs a pixel of the header's face on either side, or two
+// neighbouring names read as one word.
+constexpr int kNamePadding = 1;
+
+using DayNames = std::array<QString, 7>;
+
+DayNames ToQStrings(const std::array<std::string, 7>& names) {
+    DayNames result;
+    std::transform(names.begin(), names.end(), result.begin(),
+                   [](const std::string& name) { return QString::fromStdString(name); });
+    return result;
+}
+
+bool AllFit(const DayNames& names, const QFontMetrics& metrics, int width) {
+    return std::all_of(names.begin(), names.end(), [&](const QString& name) {
+        return metrics.horizontalAdvance(name) <= width;
+    });
+}
+
+bool AllDistinct(const DayNames& names) {
+    std::set<QString> seen;
+    return std::all_of(names.begin(), names.end(), [&](const QString& name) {
+        return name.isEmpty() || seen.insert(name).second;
+    });
+}
+
+// The first count characters as the reader sees them (a letter with its
+// marks, a surrogate pair), never half of one.
+QString FirstGraphemes(const QString& text, int count) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int i = 0; i < count && end >= 0 && end < text.size(); ++i) {
+        end = finder.toNextBoundary();
+    }
+    return end < 0 ? text : text.left(end);
+}
+
+// The header's names, weekday order from Sunday: the short names where all
+// seven fit; else the locale's narrow names where they fit and still tell the
+// days apart (Arabic, Persian, Chinese, where short names are whole words);
+// else the short names cut to the most characters at which all seven fit and
+// differ ("We", "Th" in English); else the narrow names that fit, or
+// the short ones clipped to their cells.
+DayNames HeaderNames(const QFontMetrics& metrics, int cellWidth) {
+    const TFormatSettings& settings = FormatSettings();
+    const int width = cellWidth - 2 * kNamePadding;
+    const DayNames shortNames = ToQStrings(settings.ShortDayNames);
+    if (AllFit(shortNames, metrics, width)) {
+        return shortNames;
+    }
+    const DayNames narrow = ToQStrings(settings.NarrowDayNames);
+    if (!narrow[0].isEmpty() && AllDistinct(narrow) && AllFit(narrow, metrics, width)) {
+        return narrow;
+    }
+    for (int count = 3; count >= 1; --count) {
+        DayNames cut;
+        std::transform(shortNames.begin(), shortNames.end(), cut.begin(),
+                       [count](const QString& name) { return FirstGraphemes(name, count); });
+        if (AllDistinct(cut) && AllFit(cut, metrics, width)) {
+            return cut;
+        }
+    }
+    return !narrow[0].isEmpty() && AllFit(narrow, metrics, width) ? narrow : shortNames;
+}
 
 class CalendarWidget : public QWidget {
 public:
@@ -80,8 +148,8 @@ void CalendarWidget::paintEvent(QPaintEvent*) {
     qDrawWinPanel(&painter, rect(), palette(), true);
     PaintGridLines(painter);
     const QColor text = ToQColor(owner_.Font().Color());
-    const TFormatSettings& settings = FormatSettings();
     const QFontMetrics metrics(font());
+    const DayNames dayNames = HeaderNames(metrics, owner_.ColumnWidth());
     for (int row = 0; row < TCalendar::kRows; ++row) {
         for (int column = 0; column < TCalendar::kColumns; ++column) {
             const QRect cell = CellRect(row, column);
@@ -89,9 +157,7 @@ void CalendarWidget::paintEvent(QPaintEvent*) {
             QColor pen = text;
             if (row == 0) {
                 painter.fillRect(cell, ToQColor(clBtnFace));
-                label = QString::fromStdString(
-                    settings
-                        .ShortDayNames[static_cast<size_t>((owner_.StartOfWeek() + column) % 7)]);
+                label = dayNames[static_cast<size_t>((owner_.StartOfWeek() + column) % 7)];
             } else if (const int day = owner_.DayAt(row, column); day > 0) {
                 label = QString::number(day);
                 if (row == owner_.SelectedRow() && column == owner_.SelectedColumn()) {
@@ -102,11 +168,13 @@ void CalendarWidget::paintEvent(QPaintEvent*) {
             if (label.isEmpty()) {
                 continue;
             }
-            // Centred, fractions dropped.
+            // Centred, fractions dropped; kept inside its cell whatever its width.
             const int x = cell.x() + (cell.width() - metrics.horizontalAdvance(label)) / 2;
             const int y = cell.y() + (cell.height() - metrics.height()) / 2;
             painter.setPen(pen);
+            painter.setClipRect(cell);
             painter.drawText(x, y + metrics.ascent(), label);
+            painter.setClipping(false);
         }
     }
 }

@@ -15,7 +15,8 @@ packages=(
   strace
   locales-all
   dbus at-spi2-core python3-pyatspi
-  qt6-wayland weston
+  dbus-x11 qt6-wayland weston
+  fonts-thai-tlwg fonts-noto-core fonts-noto-cjk
 )
 
 missing=()
