@@ -8,6 +8,8 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
+#include "controls/title_bar.h"
+
 namespace {
 
 // Enough of a typed value to recognise it, a few lines of the box.
@@ -119,9 +121,22 @@ public:
                       owner),
           text_(text) {
         setTextFormat(Qt::PlainText);
+        if (TitleBar::Drawn()) {
+            setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+            TitleBar::Create(this);
+            setContentsMargins(0, TitleBar::kHeight, 0, 0);
+        }
     }
 
 protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        // The box has just taken the size its text needs.
+        if (TitleBar::Drawn()) {
+            TitleBar::KeepSize(this, size());
+        }
+    }
+
     // As the message box copies itself, but with the whole text.
     void keyPressEvent(QKeyEvent* event) override {
         if (!event->matches(QKeySequence::Copy)) {

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QShortcut>
 #include <QWidget>
-#include <QWindow>
 
 #include "controls/application.h"
 #include "controls/title_bar.h"
@@ -15,17 +14,9 @@ namespace {
 // another program does not clear it, which is why activation happens once.
 TForm* g_focusedForm = nullptr;
 
-// On Wayland the form draws its own title bar, with a close button only: Qt's
-// decoration there offers maximise and minimise whatever the window's flags,
-// and a maximised configure that a fixed-size window cannot obey ends the
-// connection. The bar looks the same on every compositor, which also leaves
-// server-side decorations out.
-bool DrawsOwnTitleBar() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
+// Where the program draws its title bars, the form's offers close only.
 Qt::WindowFlags FrameFlags() {
-    if (DrawsOwnTitleBar()) {
+    if (TitleBar::Drawn()) {
         return Qt::Window | Qt::FramelessWindowHint;
     }
     return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -36,7 +27,7 @@ class FormWindow : public QWidget {
 public:
     explicit FormWindow(TForm& form) : QWidget(nullptr, FrameFlags()), form_(form) {
         setAutoFillBackground(true);
-        if (DrawsOwnTitleBar()) {
+        if (TitleBar::Drawn()) {
             TitleBar::Create(this);
             // Window managers close on Alt+F4; a compositor that does not gets it here.
             auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
@@ -46,14 +37,8 @@ public:
 
     // The size the window keeps whatever the window system asks.
     void SetDesignedSize(QSize size) {
-        designed_ = size;
-        if (DrawsOwnTitleBar()) {
-            // A Wayland compositor may still send a maximised or full-screen size,
-            // which must be obeyed before the window can ask to be restored; so the
-            // window admits larger sizes and returns to its own at once.
-            setMinimumSize(size);
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            resize(size);
+        if (TitleBar::Drawn()) {
+            TitleBar::KeepSize(this, size);
         } else {
             setFixedSize(size);
         }
@@ -66,18 +51,8 @@ protected:
         form_.Close();
     }
 
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (DrawsOwnTitleBar() && size() != designed_) {
-            RestoreLater();
-        }
-    }
-
     void changeEvent(QEvent* event) override {
         QWidget::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange && DrawsOwnTitleBar()) {
-            RestoreLater();
-        }
         if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
             focusWidget() == nullptr) {
             // A window active for the first time hands the focus to its first control
@@ -93,32 +68,7 @@ protected:
     }
 
 private:
-    // A maximised or full-screen window must show the compositor's size until
-    // the compositor takes that state back; asking it to is all a client may do,
-    // and shrinking before then ends the connection. So the window asks, through
-    // its window handle (the widget would shrink at once), and regains its own
-    // size when the compositor has restored it. A size imposed in the normal
-    // state, by an interactive resize, is simply undone.
-    void RestoreLater() {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                constexpr Qt::WindowStates kImposed = Qt::WindowMaximized | Qt::WindowFullScreen;
-                QWindow* handle = windowHandle();
-                if (handle == nullptr) {
-                    return;
-                }
-                if (windowState() & kImposed) {
-                    handle->setWindowStates(handle->windowStates() & ~kImposed);
-                } else if (size() != designed_) {
-                    resize(designed_);
-                }
-            },
-            Qt::QueuedConnection);
-    }
-
     TForm& form_;
-    QSize designed_;
 };
 
 }  // namespace
@@ -170,7 +120,7 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 void TForm::UpdateGeometry() {
-    const int caption = DrawsOwnTitleBar() ? TitleBar::kHeight : 0;
+    const int caption = TitleBar::Drawn() ? TitleBar::kHeight : 0;
     client_->setGeometry(borderWidth_, caption + borderWidth_, clientWidth_, clientHeight_);
     static_cast<FormWindow*>(Widget())->SetDesignedSize(
         QSize(clientWidth_ + 2 * borderWidth_, caption + clientHeight_ + 2 * borderWidth_));

@@ -1,6 +1,7 @@
 #include "controls/title_bar.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -21,6 +22,7 @@ const QColor kInactiveCaption(128, 128, 128);
 class Bar : public QWidget {
 public:
     explicit Bar(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("TitleBar"));
         setAttribute(Qt::WA_OpaquePaintEvent);
         // The close button takes no focus, like a title bar's buttons.
         setFocusPolicy(Qt::NoFocus);
@@ -33,6 +35,14 @@ protected:
         switch (event->type()) {
             case QEvent::Resize:
                 resize(parentWidget()->width(), TitleBar::kHeight);
+                if (ownSize_.isValid() && parentWidget()->size() != ownSize_) {
+                    RestoreLater();
+                }
+                break;
+            case QEvent::WindowStateChange:
+                if (ownSize_.isValid()) {
+                    RestoreLater();
+                }
                 break;
             case QEvent::WindowTitleChange:
             case QEvent::WindowIconChange:
@@ -109,7 +119,40 @@ protected:
     // A double click on a title bar maximises elsewhere; a fixed-size dialog ignores it.
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 
+public:
+    void KeepSize(const QSize& size) {
+        ownSize_ = size;
+        QWidget* window = parentWidget();
+        window->setMinimumSize(size);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize(size);
+    }
+
 private:
+    // A maximised or full-screen window must show the compositor's size until
+    // the compositor takes that state back; asking it to is all a client may do,
+    // and shrinking before then ends the connection. So the window asks, through
+    // its window handle (the widget would shrink at once), and regains its own
+    // size when the compositor has restored it.
+    void RestoreLater() {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                constexpr Qt::WindowStates kImposed = Qt::WindowMaximized | Qt::WindowFullScreen;
+                QWidget* window = parentWidget();
+                QWindow* handle = window->windowHandle();
+                if (handle == nullptr) {
+                    return;
+                }
+                if (window->windowState() & kImposed) {
+                    handle->setWindowStates(handle->windowStates() & ~kImposed);
+                } else if (window->size() != ownSize_) {
+                    window->resize(ownSize_);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
     QRect CloseRect() const {
         return QRect(width() - kMargin - kButtonWidth, (height() - kButtonHeight) / 2, kButtonWidth,
                      kButtonHeight);
@@ -131,14 +174,26 @@ private:
 
     bool pressed_ = false;
     bool underMouse_ = false;
+    QSize ownSize_;
 };
 
 }  // namespace
 
 namespace TitleBar {
 
+bool Drawn() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QWidget* Create(QWidget* window) {
     return new Bar(window);
+}
+
+void KeepSize(QWidget* window, const QSize& size) {
+    if (auto* bar =
+            window->findChild<Bar*>(QStringLiteral("TitleBar"), Qt::FindDirectChildrenOnly)) {
+        bar->KeepSize(size);
+    }
 }
 
 }  // namespace TitleBar

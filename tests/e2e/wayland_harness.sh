@@ -27,7 +27,8 @@ wl_start_compositor() {
     mkdir -m 0700 "$XDG_RUNTIME_DIR"
     WL_SOCKET="datum-e2e-$$"
     # No panel (the window's place would depend on it), no animations (the
-    # pictures are read as soon as they change), no screen lock.
+    # pictures are read as soon as they change), no screen lock, and no
+    # on-screen keyboard over the dialog when a text field takes the focus.
     cat >"$E2E_TMP/weston.ini" <<'INI'
 [core]
 idle-time=0
@@ -40,6 +41,8 @@ animation=none
 close-animation=none
 startup-animation=none
 focus-animation=none
+[input-method]
+path=
 INI
     weston --backend=x11-backend.so --use-pixman --width="${WL_OUTPUT[0]}" --height="${WL_OUTPUT[1]}" \
         --socket="$WL_SOCKET" --config="$E2E_TMP/weston.ini" --idle-time=0 \
@@ -92,6 +95,13 @@ wl_window_size_is() {
         -fill black -opaque "$WL_DESKTOP_COLOR" -fill white +opaque black -format '%@' info:) ||
         return 1
     [ "${box%%+*}" = "$1" ]
+}
+
+# Whether the dialog's own title bar shows the active caption colour.
+wl_bar_active() {
+    local colour
+    colour=$(wl_screen -crop "1x1+$((WL_LEFT + 300))+$((WL_TOP + 4))" -format '#%[hex:u.p{0,0}]' info:)
+    [ "${colour:0:7}" = "$WL_CAPTION_COLOR" ]
 }
 
 # Mouse and keyboard, in client coordinates of the form, below the bar.

@@ -2,7 +2,7 @@
 # The dialog as a native Wayland client under weston: it starts, is filled at
 # the first keyboard focus, outlives every request to maximise, fill the screen
 # or resize it, and each way of ending it ends it with status 0.
-# Usage: wayland_test.sh DATUM_BINARY fill|window_requests|ok|annuleren|close_button|alt_f4
+# Usage: wayland_test.sh DATUM_BINARY fill|window_requests|error_box|ok|annuleren|close_button|alt_f4
 source "$(dirname "$0")/wayland_harness.sh"
 
 wl_start_compositor
@@ -45,6 +45,22 @@ window_requests)
     e2e_xdotool mousemove "$corner_x" "$corner_y" keydown super mousedown 3 \
         mousemove $((corner_x + 150)) $((corner_y + 120)) mouseup 3 keyup super
     expect_fixed_after "a resize by the compositor"
+    ;;
+error_box)
+    # A letter in the hours field, stepped: the error box comes up over the
+    # dialog, whose bar turns inactive. The box outlives the same requests.
+    wl_click 256 205
+    e2e_xdotool type x
+    e2e_key Up
+    e2e_poll eval '! wl_bar_active' || fail "no error box came up"
+    e2e_key super+shift+m
+    e2e_expect_running "the compositor's maximise of the error box"
+    e2e_key super+shift+f
+    e2e_expect_running "the compositor's full screen of the error box"
+    wl_bar_active && fail "the error box went away on its own"
+    e2e_key Return
+    e2e_poll wl_bar_active || fail "OK did not close the error box"
+    wl_click 261 286
     ;;
 ok) wl_click 173 286 ;;
 annuleren) wl_click 261 286 ;;
