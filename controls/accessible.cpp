@@ -37,7 +37,8 @@ QRect LineEditAccessible::characterRect(int offset) const {
     const QRect contents = Edit()->contentsRect().marginsRemoved(Edit()->textMargins());
     const int x = contents.x() + metrics.horizontalAdvance(text.left(offset));
     const int width = metrics.horizontalAdvance(text.mid(offset, 1));
-    return QRect(Edit()->mapToGlobal(QPoint(x, contents.y())), QSize(width, metrics.height()));
+    return ScreenPixels::FromLogical(
+        QRect(Edit()->mapToGlobal(QPoint(x, contents.y())), QSize(width, metrics.height())));
 }
 
 void LineEditAccessible::replaceText(int start, int end, const QString& text) {

@@ -12,6 +12,8 @@
 #include <array>
 #include <functional>
 
+#include "controls/screen_accessible.h"
+
 namespace Accessibility {
 
 // Assistive technology waits for the reply to each request, and an action that
@@ -24,7 +26,7 @@ void Announce(QAccessibleEvent&& event);
 
 // A part of a control that has no widget of its own: a calendar cell, a half of
 // a spin button. It lives as long as the widget's own interface.
-class PartAccessible : public QAccessibleInterface {
+class PartAccessible : public QAccessibleInterface, public ScreenPixels::Native {
 public:
     explicit PartAccessible(QWidget* widget) : widget_(widget) {}
     bool isValid() const override { return !widget_.isNull(); }
@@ -44,7 +46,8 @@ public:
 protected:
     QWidget* Widget() const { return widget_; }
     QRect ToScreen(const QRect& local) const {
-        return QRect(widget_->mapToGlobal(local.topLeft()), local.size());
+        return ScreenPixels::FromLogical(
+            QRect(widget_->mapToGlobal(local.topLeft()), local.size()));
     }
     QAccessible::State WidgetState() const {
         QAccessible::State state;
@@ -58,26 +61,33 @@ private:
 };
 
 // The parts of a control, registered once with Qt and released with the control.
+// Each part is handed out behind the same wrapper as every widget's interface.
 template <size_t Count>
 class Parts {
 public:
     ~Parts() {
-        for (QAccessible::Id id : ids_) {
-            if (id != 0) {
-                QAccessible::deleteAccessibleInterface(id);
+        // By id: at exit Qt may have released either already.
+        for (const std::array<QAccessible::Id, Count>* ids : {&ids_, &partIds_}) {
+            for (QAccessible::Id id : *ids) {
+                if (id != 0) {
+                    QAccessible::deleteAccessibleInterface(id);
+                }
             }
         }
     }
     template <class Make>
     QAccessibleInterface* At(size_t index, const Make& make) const {
         if (ids_[index] == 0) {
-            ids_[index] = QAccessible::registerAccessibleInterface(make());
+            QAccessibleInterface* part = make();
+            partIds_[index] = QAccessible::registerAccessibleInterface(part);
+            ids_[index] = QAccessible::registerAccessibleInterface(ScreenPixels::WrapPart(part));
         }
         return QAccessible::accessibleInterface(ids_[index]);
     }
     int IndexOf(const QAccessibleInterface* part) const {
         for (size_t i = 0; i < Count; ++i) {
-            if (ids_[i] != 0 && QAccessible::accessibleInterface(ids_[i]) == part) {
+            if (ids_[i] != 0 && (QAccessible::accessibleInterface(ids_[i]) == part ||
+                                 QAccessible::accessibleInterface(partIds_[i]) == part)) {
                 return static_cast<int>(i);
             }
         }
@@ -86,6 +96,7 @@ public:
 
 private:
     mutable std::array<QAccessible::Id, Count> ids_{};
+    mutable std::array<QAccessible::Id, Count> partIds_{};
 };
 
 // A single-line field. An edit made through assistive technology is the
@@ -151,7 +162,7 @@ public:
     int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override {
-        return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+        return Edit()->cursorPositionAt(Edit()->mapFromGlobal(ScreenPixels::ToLogical(point)));
     }
     void scrollToSubstring(int start, int end) override {
         Edit()->setCursorPosition(end);

@@ -53,6 +53,11 @@ private:
     explicit TApplication(int& argc, char** argv);
     void AdoptForm(TForm* form);
 
+    // What Qt is given of the command line: the program name and nothing else.
+    // Qt reads and keeps these for as long as it runs, so they are declared first.
+    std::string programName_;
+    int qtArgc_ = 1;
+    char* qtArgv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> qt_;
     // The posted quit belongs to this object; replacing it withdraws the quit.
     std::unique_ptr<QObject> quitRequest_;

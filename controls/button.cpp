@@ -35,8 +35,9 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
+        // The keypad's Enter carries the keypad modifier; it presses like the main Enter.
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            event->modifiers() == Qt::NoModifier) {
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             if (!event->isAutoRepeat()) {
                 click();
             }

@@ -5,8 +5,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 #include <algorithm>
+#include <array>
+#include <set>
 
 #include "controls/accessible.h"
 #include "controls/look.h"
@@ -18,6 +21,71 @@ namespace {
 QRect CellRect(const TCalendar& calendar, int row, int column) {
     const TCalendar::CellBox box = calendar.CellBounds(row, column);
     return QRect(box.left, box.top, box.width, box.height);
+}
+
+// A day name needs a pixel of the header's face on either side, or two
+// neighbouring names read as one word.
+constexpr int kNamePadding = 1;
+
+using DayNames = std::array<QString, 7>;
+
+DayNames ToQStrings(const std::array<std::string, 7>& names) {
+    DayNames result;
+    std::transform(names.begin(), names.end(), result.begin(),
+                   [](const std::string& name) { return QString::fromStdString(name); });
+    return result;
+}
+
+bool AllFit(const DayNames& names, const QFontMetrics& metrics, int width) {
+    return std::all_of(names.begin(), names.end(), [&](const QString& name) {
+        return metrics.horizontalAdvance(name) <= width;
+    });
+}
+
+bool AllDistinct(const DayNames& names) {
+    std::set<QString> seen;
+    return std::all_of(names.begin(), names.end(), [&](const QString& name) {
+        return name.isEmpty() || seen.insert(name).second;
+    });
+}
+
+// The first count characters as the reader sees them (a letter with its
+// marks, a surrogate pair), never half of one.
+QString FirstGraphemes(const QString& text, int count) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int i = 0; i < count && end >= 0 && end < text.size(); ++i) {
+        end = finder.toNextBoundary();
+    }
+    return end < 0 ? text : text.left(end);
+}
+
+// The header's names, weekday order from Sunday: the short names where all
+// seven fit; else the locale's narrow names where they fit and still tell the
+// days apart (Arabic, Persian, Chinese, where short names are whole words);
+// else the short names cut to the most characters at which all seven fit and
+// differ ("We", "Th" in English); else the narrow names that fit, or
+// the short ones clipped to their cells.
+DayNames HeaderNames(const QFontMetrics& metrics, int cellWidth) {
+    const TFormatSettings& settings = FormatSettings();
+    const int width = cellWidth - 2 * kNamePadding;
+    const DayNames shortNames = ToQStrings(settings.ShortDayNames);
+    if (AllFit(shortNames, metrics, width)) {
+        return shortNames;
+    }
+    const DayNames narrow = ToQStrings(settings.NarrowDayNames);
+    if (!narrow[0].isEmpty() && AllDistinct(narrow) && AllFit(narrow, metrics, width)) {
+        return narrow;
+    }
+    for (int count = 3; count >= 1; --count) {
+        DayNames cut;
+        std::transform(shortNames.begin(), shortNames.end(), cut.begin(),
+                       [count](const QString& name) { return FirstGraphemes(name, count); });
+        if (AllDistinct(cut) && AllFit(cut, metrics, width)) {
+            return cut;
+        }
+    }
+    return !narrow[0].isEmpty() && AllFit(narrow, metrics, width) ? narrow : shortNames;
 }
 
 class CalendarWidget : public QWidget {
@@ -99,11 +167,13 @@ void CalendarWidget::paintEvent(QPaintEvent*) {
             if (label.isEmpty()) {
                 continue;
             }
-            // Centred, fractions dropped.
+            // Centred, fractions dropped; kept inside its cell whatever its width.
             const int x = cell.x() + (cell.width() - metrics.horizontalAdvance(label)) / 2;
             const int y = cell.y() + (cell.height() - metrics.height()) / 2;
             painter.setPen(pen);
+            painter.setClipRect(cell);
             painter.drawText(x, y + metrics.ascent(), label);
+            painter.setClipping(false);
         }
     }
 }
@@ -398,7 +468,7 @@ QAccessibleInterface* CalendarAccessible::cellAt(int row, int column) const {
 }
 
 QAccessibleInterface* CalendarAccessible::childAt(int x, int y) const {
-    const QPoint point = widget()->mapFromGlobal(QPoint(x, y));
+    const QPoint point = widget()->mapFromGlobal(ScreenPixels::ToLogical(QPoint(x, y)));
     for (int row = 0; row < TCalendar::kRows; ++row) {
         for (int column = 0; column < TCalendar::kColumns; ++column) {
             if (CellRect(calendar_, row, column).contains(point)) {
@@ -438,7 +508,8 @@ void CalendarAccessible::AnnounceChanges() {
 
 QAccessibleInterface* CalendarFactory(const QString&, QObject* object) {
     auto* widget = dynamic_cast<CalendarWidget*>(object);
-    return widget != nullptr ? new CalendarAccessible(widget->Owner()) : nullptr;
+    return widget != nullptr ? ScreenPixels::Wrap(object, new CalendarAccessible(widget->Owner()))
+                             : nullptr;
 }
 
 // Only an interface assistive technology has asked for has listeners to tell.
@@ -447,7 +518,7 @@ void AnnounceChanges(const TCalendar& calendar) {
         return;
     }
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(calendar.Widget());
-    if (auto* table = dynamic_cast<CalendarAccessible*>(iface)) {
+    if (auto* table = dynamic_cast<CalendarAccessible*>(ScreenPixels::Unwrap(iface))) {
         table->AnnounceChanges();
     }
 }
@@ -558,7 +629,8 @@ int TCalendar::DayAt(int row, int column) const {
 
 std::string TCalendar::CellText(int row, int column) const {
     if (row == 0 && column >= 0 && column < kColumns) {
-        return FormatSettings().ShortDayNames[static_cast<size_t>((startOfWeek_ + column) % 7)];
+        const DayNames names = HeaderNames(QFontMetrics(Widget()->font()), ColumnWidth());
+        return names[static_cast<size_t>((startOfWeek_ + column) % 7)].toStdString();
     }
     const int day = DayAt(row, column);
     return day > 0 ? std::to_string(day) : std::string();

@@ -4,8 +4,22 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
+namespace {
+
+// A click anywhere in the control's rectangle toggles it, not only one on the
+// box or its caption.
+class CheckBoxWidget : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+}  // namespace
+
 TCheckBox::TCheckBox(TWinControl* parent)
-    : TWinControl(parent, new QCheckBox(parent->ClientWidget())) {
+    : TWinControl(parent, new CheckBoxWidget(parent->ClientWidget())) {
     auto* box = static_cast<QCheckBox*>(Widget());
     box->setAutoFillBackground(true);
     QObject::connect(box, &QCheckBox::toggled, box, [this](bool on) { StateChanged(on); });

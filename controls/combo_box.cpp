@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "controls/combo_box.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -56,7 +57,7 @@ public:
 
 QAccessibleInterface* ComboEditFactory(const QString&, QObject* object) {
     auto* edit = dynamic_cast<ComboEdit*>(object);
-    return edit != nullptr ? new ComboEditAccessible(edit) : nullptr;
+    return edit != nullptr ? ScreenPixels::Wrap(object, new ComboEditAccessible(edit)) : nullptr;
 }
 
 // The box takes the keys before its edit field: the arrows step through the
@@ -79,7 +80,58 @@ public:
         connect(this, &QComboBox::activated, this, [this](int index) { owner_.ChooseItem(index); });
     }
 
+    // The list is made when first dropped down; installing again changes nothing.
+    void showPopup() override {
+        view()->installEventFilter(this);
+        QComboBox::showPopup();
+    }
+
 protected:
+    // In the dropped-down list the keys that move the selection choose at once,
+    // as in the closed box; the mouse only moves the highlight until a click.
+    // Enter on the item already chosen just closes the list; Escape closes it
+    // and keeps what the keys chose, which has been reported already.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool keyPress = event->type() == QEvent::KeyPress;
+        // Qt's list takes Enter already when asked whether it is a shortcut.
+        if (watched != view() || (!keyPress && event->type() != QEvent::ShortcutOverride)) {
+            return QComboBox::eventFilter(watched, event);
+        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!keyPress && !enter) {
+            return false;
+        }
+        if ((key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) != 0) {
+            return false;
+        }
+        const int count = static_cast<int>(owner_.Items().size());
+        switch (key->key()) {
+            case Qt::Key_Up:
+                return StepInList(-1);
+            case Qt::Key_Down:
+                return StepInList(1);
+            case Qt::Key_PageUp:
+                return StepInList(-(kDropDownCount - 1));
+            case Qt::Key_PageDown:
+                return StepInList(kDropDownCount - 1);
+            case Qt::Key_Home:
+                return StepInList(-count);
+            case Qt::Key_End:
+                return StepInList(count);
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (view()->currentIndex().row() == owner_.ItemIndex()) {
+                    hidePopup();
+                    key->accept();
+                    return true;
+                }
+                return false;
+            default:
+                return false;
+        }
+    }
+
     // The wheel steps through the list only in the focused box.
     void wheelEvent(QWheelEvent* event) override {
         if (!hasFocus() || event->angleDelta().y() == 0) {
@@ -112,6 +164,18 @@ protected:
     }
 
 private:
+    bool StepInList(int step) {
+        owner_.StepItem(step);
+        // An error box raised by the change may have closed the list.
+        if (view()->isVisible() && owner_.ItemIndex() >= 0) {
+            const QModelIndex index =
+                model()->index(owner_.ItemIndex(), modelColumn(), rootModelIndex());
+            view()->setCurrentIndex(index);
+            view()->scrollTo(index);
+        }
+        return true;
+    }
+
     TComboBox& owner_;
 };
 

@@ -52,7 +52,8 @@ private:
 
 QAccessibleInterface* EditFactory(const QString&, QObject* object) {
     auto* edit = dynamic_cast<EditWidget*>(object);
-    return edit != nullptr ? new Accessibility::LineEditAccessible(edit) : nullptr;
+    return edit != nullptr ? ScreenPixels::Wrap(object, new Accessibility::LineEditAccessible(edit))
+                           : nullptr;
 }
 
 }  // namespace

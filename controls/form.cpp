@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "controls/form.h"
+#include "controls/screen_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QWidget>
+
+#include "controls/title_bar.h"
 
 namespace {
 
@@ -12,14 +16,34 @@ namespace {
 // another program does not clear it, which is why activation happens once.
 TForm* g_focusedForm = nullptr;
 
+// Where the program draws its title bars, the form's offers close only.
+Qt::WindowFlags FrameFlags() {
+    if (TitleBar::Drawn()) {
+        return Qt::Window | Qt::FramelessWindowHint;
+    }
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+}
+
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(TForm& form)
-        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                               Qt::WindowContextHelpButtonHint),
-          form_(form) {
+    explicit FormWindow(TForm& form) : QWidget(nullptr, FrameFlags()), form_(form) {
         setAutoFillBackground(true);
+        if (TitleBar::Drawn()) {
+            TitleBar::Create(this);
+            // Window managers close on Alt+F4; a compositor that does not gets it here.
+            auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+            QObject::connect(altF4, &QShortcut::activated, this, &QWidget::close);
+        }
+    }
+
+    // The size the window keeps whatever the window system asks.
+    void SetDesignedSize(QSize size) {
+        if (TitleBar::Drawn()) {
+            TitleBar::KeepSize(this, size);
+        } else {
+            setFixedSize(size);
+        }
     }
 
 protected:
@@ -51,7 +75,9 @@ private:
 
 QAccessibleInterface* FormFactory(const QString&, QObject* object) {
     auto* window = dynamic_cast<FormWindow*>(object);
-    return window != nullptr ? new QAccessibleWidget(window, QAccessible::Dialog) : nullptr;
+    return window != nullptr
+               ? ScreenPixels::Wrap(object, new QAccessibleWidget(window, QAccessible::Dialog))
+               : nullptr;
 }
 
 }  // namespace
@@ -104,8 +130,10 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 void TForm::UpdateGeometry() {
-    client_->setGeometry(borderWidth_, borderWidth_, clientWidth_, clientHeight_);
-    Widget()->setFixedSize(clientWidth_ + 2 * borderWidth_, clientHeight_ + 2 * borderWidth_);
+    const int caption = TitleBar::Drawn() ? TitleBar::kHeight : 0;
+    client_->setGeometry(borderWidth_, caption + borderWidth_, clientWidth_, clientHeight_);
+    static_cast<FormWindow*>(Widget())->SetDesignedSize(
+        QSize(clientWidth_ + 2 * borderWidth_, caption + clientHeight_ + 2 * borderWidth_));
 }
 
 void TForm::SetDesignedPosition(int left, int top) {

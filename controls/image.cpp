@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "controls/image.h"
+#include "controls/screen_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QImage>
@@ -23,6 +24,7 @@ protected:
             picture_ = ReadImage(path, "BMP").copy(rect());
         }
         QPainter painter(this);
+        ScalePicturesEvenly(painter);
         painter.drawImage(0, 0, picture_);
     }
 
@@ -32,7 +34,9 @@ private:
 
 QAccessibleInterface* ImageFactory(const QString&, QObject* object) {
     auto* image = dynamic_cast<ImageWidget*>(object);
-    return image != nullptr ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
+    return image != nullptr
+               ? ScreenPixels::Wrap(object, new QAccessibleWidget(image, QAccessible::Graphic))
+               : nullptr;
 }
 
 }  // namespace

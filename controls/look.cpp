@@ -1,6 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "controls/look.h"
 
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+bool WholeRatio(qreal ratio) {
+    return ratio == std::round(ratio);
+}
+
+}  // namespace
+
 QColor ToQColor(TColor color) {
     const Rgb rgb = ColorToRgb(color);
     return QColor(rgb.r, rgb.g, rgb.b);
@@ -10,8 +23,15 @@ QFont DialogFont(bool underline) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     font.setStyleHint(QFont::SansSerif);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setStyleStrategy(QFont::NoAntialias);
+    if (qGuiApp == nullptr || qGuiApp->devicePixelRatio() == 1.0) {
+        font.setHintingPreference(QFont::PreferFullHinting);
+        font.setStyleStrategy(QFont::NoAntialias);
+    } else {
+        // Fitting each glyph's width to a scaled pixel grid rounds every advance on
+        // its own, and the letters drift apart. Hinting heights only keeps the
+        // spacing even and the baselines and stems across the line sharp.
+        font.setHintingPreference(QFont::PreferVerticalHinting);
+    }
     font.setUnderline(underline);
     return font;
 }
@@ -44,4 +64,11 @@ QPalette ClassicPalette() {
     }
     palette.setColor(QPalette::Disabled, QPalette::Base, face);
     return palette;
+}
+
+void ScalePicturesEvenly(QPainter& painter) {
+    // Doubling each pixel keeps a picture crisp; at a ratio like 1.5, repeating
+    // every other row and column makes it uneven, so it is filtered instead.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !WholeRatio(ratio));
 }

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "controls/page_control.h"
+#include "controls/screen_accessible.h"
 
 #include <qdrawutil.h>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTabBar>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -126,7 +131,7 @@ private:
 
 QAccessibleInterface* TabSheetFactory(const QString&, QObject* object) {
     auto* sheet = dynamic_cast<TabSheetWidget*>(object);
-    return sheet != nullptr ? new TabSheetAccessible(sheet) : nullptr;
+    return sheet != nullptr ? ScreenPixels::Wrap(object, new TabSheetAccessible(sheet)) : nullptr;
 }
 
 PageControlWidget* Of(const TPageControl& control) {
@@ -154,6 +159,20 @@ TPageControl::TPageControl(TWinControl* parent)
     : TWinControl(parent, new PageControlWidget(parent->ClientWidget())) {
     QObject::connect(Of(*this)->tabs, &QTabBar::currentChanged, Widget(),
                      [this](int index) { ShowPage(index); });
+    const std::pair<QKeySequence, bool> pageKeys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), true},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), true},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), false},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), false},
+    };
+    for (const auto& pageKey : pageKeys) {
+        auto* shortcut = new QShortcut(pageKey.first, Widget());
+        shortcut->setContext(Qt::WindowShortcut);
+        const bool forward = pageKey.second;
+        QObject::connect(shortcut, &QShortcut::activated, Widget(),
+                         [this, forward] { SelectNextPage(forward); });
+    }
     SetTabStop(true);
     ApplyLook();
 }
@@ -191,6 +210,22 @@ TTabSheet* TPageControl::ActivePage() const {
 
 void TPageControl::SetActivePage(TTabSheet* page) {
     Of(*this)->tabs->setCurrentIndex(page->PageIndex());
+}
+
+void TPageControl::SelectNextPage(bool forward) {
+    QTabBar* tabs = Of(*this)->tabs;
+    const int count = tabs->count();
+    if (count == 0) {
+        return;
+    }
+    const int current = std::max(tabs->currentIndex(), 0);
+    // The focus in the page that goes away moves to the tabs, which then show
+    // the page now in front; focus anywhere else stays where it is.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && pages_[static_cast<size_t>(current)]->Widget()->isAncestorOf(focus)) {
+        tabs->setFocus(Qt::TabFocusReason);
+    }
+    tabs->setCurrentIndex((current + (forward ? 1 : count - 1)) % count);
 }
 
 void TPageControl::ShowPage(int index) {

@@ -31,6 +31,10 @@ public:
     int PageCount() const { return static_cast<int>(pages_.size()); }
     TTabSheet* Pages(int index) const { return pages_.at(static_cast<size_t>(index)); }
 
+    // Turns to the next or the previous page, round the end, as Ctrl+Tab and
+    // Ctrl+Page Down or Ctrl+Shift+Tab and Ctrl+Page Up do anywhere in the window.
+    void SelectNextPage(bool forward);
+
     void SetBounds(int left, int top, int width, int height) override;
     QWidget* FocusWidget() const override;
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "controls/repeat_timer.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <vector>
 
 struct RepeatTimer::State {
     std::function<void()> onTick;
-    QTimer timer;
+    QPointer<QTimer> timer;
     bool active = false;
     long long dueAt = 0;  // on the manual clock
 };
@@ -26,11 +27,16 @@ void Tick(RepeatTimer::State& state) {
 
 }  // namespace
 
-RepeatTimer::RepeatTimer(std::function<void()> onTick) : state_(std::make_unique<State>()) {
+RepeatTimer::RepeatTimer(std::function<void()> onTick, QObject* owner)
+    : state_(std::make_unique<State>()) {
     state_->onTick = std::move(onTick);
+    state_->timer = new QTimer(owner);
+    // Qt's default, coarse timers may fire up to 5% early: the first repeat
+    // would come after 380 ms instead of 400.
+    state_->timer->setTimerType(Qt::PreciseTimer);
     State* state = state_.get();
-    QObject::connect(&state_->timer, &QTimer::timeout, [state] {
-        state->timer.setInterval(kIntervalMs);
+    QObject::connect(state_->timer, &QTimer::timeout, [state] {
+        state->timer->setInterval(kIntervalMs);
         Tick(*state);
     });
     g_timers.push_back(state);
@@ -38,19 +44,22 @@ RepeatTimer::RepeatTimer(std::function<void()> onTick) : state_(std::make_unique
 
 RepeatTimer::~RepeatTimer() {
     std::erase(g_timers, state_.get());
+    delete state_->timer.data();
 }
 
 void RepeatTimer::Start() {
     state_->active = true;
     state_->dueAt = g_now + kFirstDelayMs;
-    if (!g_manual) {
-        state_->timer.start(kFirstDelayMs);
+    if (!g_manual && state_->timer != nullptr) {
+        state_->timer->start(kFirstDelayMs);
     }
 }
 
 void RepeatTimer::Stop() {
     state_->active = false;
-    state_->timer.stop();
+    if (state_->timer != nullptr) {
+        state_->timer->stop();
+    }
 }
 
 bool RepeatTimer::Active() const {

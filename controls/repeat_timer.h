@@ -5,12 +5,16 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+
 class RepeatTimer {
 public:
     static constexpr int kFirstDelayMs = 400;
     static constexpr int kIntervalMs = 100;
 
-    explicit RepeatTimer(std::function<void()> onTick);
+    // The timer lives with its owner's object when one is given, so that it can
+    // be found among the object's children.
+    explicit RepeatTimer(std::function<void()> onTick, QObject* owner = nullptr);
     ~RepeatTimer();
     RepeatTimer(const RepeatTimer&) = delete;
     RepeatTimer& operator=(const RepeatTimer&) = delete;

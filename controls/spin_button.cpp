@@ -82,6 +82,7 @@ private:
         const int shift = down ? 1 : 0;
         const int x = face.x() + (face.width() - glyph.width() + 1) / 2 + shift;
         const int y = face.y() + (face.height() - glyph.height() + 1) / 2 + shift;
+        ScalePicturesEvenly(painter);
         painter.drawImage(x, y, glyph);
     }
 
@@ -170,14 +171,15 @@ private:
 
 QAccessibleInterface* SpinButtonFactory(const QString&, QObject* object) {
     auto* widget = dynamic_cast<SpinButtonWidget*>(object);
-    return widget != nullptr ? new SpinButtonAccessible(widget->Owner()) : nullptr;
+    return widget != nullptr ? ScreenPixels::Wrap(object, new SpinButtonAccessible(widget->Owner()))
+                             : nullptr;
 }
 
 }  // namespace
 
 TSpinButton::TSpinButton(TWinControl* parent)
     : TWinControl(parent, new SpinButtonWidget(*this, parent->ClientWidget())),
-      repeat_(std::make_unique<RepeatTimer>([this] { RepeatTick(); })) {
+      repeat_(std::make_unique<RepeatTimer>([this] { RepeatTick(); }, Widget())) {
     QAccessible::installFactory(SpinButtonFactory);
     SetTabStop(false);
     ApplyLook();

@@ -16,20 +16,38 @@
 namespace {
 
 // Keeps typing and pasting within the length limit. Qt validates the text after
-// the edit, so the limit is measured against the text before it: an edit may
+// the edit, with the caret just after what was put in; the limit is measured
+// against the text before it. What was put in is cut to the room left, so a
+// paste keeps what fits, and the beep says that some of it did not. An edit may
 // shorten a text the program or a step made longer, but never lengthen it.
 class LengthLimit : public QValidator {
 public:
     LengthLimit(const TSpinEdit& owner, QObject* parent) : QValidator(parent), owner_(owner) {}
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& caret) const override {
         const int limit = owner_.MaxLength();
         if (settingText_ || limit <= 0 || input.size() <= limit ||
             input.size() <= previous_.size()) {
             return Acceptable;
         }
-        return Invalid;
+        const qsizetype after = input.size() - caret;
+        qsizetype before = 0;
+        const qsizetype beforeEnd = std::min<qsizetype>(caret, previous_.size() - after);
+        while (before < beforeEnd && input[before] == previous_[before]) {
+            ++before;
+        }
+        const qsizetype room = std::max<qsizetype>(limit - before - after, 0);
+        const qsizetype kept = std::min(room, caret - before);
+        input = input.left(before + kept) + input.right(after);
+        caret = static_cast<int>(before + kept);
+        // A caret not after the new text leaves nothing to cut with certainty.
+        if (input.size() > std::max<qsizetype>(limit, previous_.size())) {
+            return Invalid;
+        }
+        QApplication::beep();
+        return Acceptable;
     }
     void Remember(const QString& text) { previous_ = text; }
+    const QString& Previous() const { return previous_; }
     // Text set by the program or a step is not limited.
     void SetSettingText(bool setting) { settingText_ = setting; }
 
@@ -45,6 +63,10 @@ public:
         : QLineEdit(parent), owner_(owner), limit_(new LengthLimit(owner, this)) {
         setValidator(limit_);
         connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+            // An edit cut back to the text it started from changes nothing.
+            if (text == limit_->Previous()) {
+                return;
+            }
             limit_->Remember(text);
             RaiseEvent(owner_.OnChange, &owner_);
             // Qt announces the new text; a spin box announces its new value too.
@@ -140,7 +162,8 @@ private:
 
 QAccessibleInterface* SpinEditFactory(const QString&, QObject* object) {
     auto* edit = dynamic_cast<SpinEditWidget*>(object);
-    return edit != nullptr ? new SpinEditAccessible(edit, edit->Owner()) : nullptr;
+    return edit != nullptr ? ScreenPixels::Wrap(object, new SpinEditAccessible(edit, edit->Owner()))
+                           : nullptr;
 }
 
 }  // namespace

@@ -53,18 +53,12 @@ DayAndTime Split(TDateTime value) {
 const std::string kDateEncodeError = "Invalid argument to date encode";
 const std::string kTimeEncodeError = "Invalid argument to time encode";
 
+// Read as whole seconds and nanoseconds apart: a single 64-bit count of
+// nanoseconds reaches only the years 1678 to 2262.
 TDateTime LocalClock() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto whole = floor<seconds>(now);
-    const auto msec = duration_cast<milliseconds>(now - whole).count();
-    const std::time_t stamp = system_clock::to_time_t(whole);
-    std::tm local{};
-    localtime_r(&stamp, &local);
-    // A leap second shows as :60; keep it inside the minute.
-    const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
-    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-           EncodeTime(local.tm_hour, local.tm_min, second, static_cast<int>(msec));
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return LocalDateTimeOf(now.tv_sec, now.tv_nsec);
 }
 
 ClockSource& Clock() {
@@ -135,6 +129,22 @@ int DayOfWeek(TDateTime value) {
     }
     // Day 0, 30 December 1899, was a Saturday.
     return static_cast<int>(((split.day + 6) % 7 + 7) % 7) + 1;
+}
+
+TDateTime LocalDateTimeOf(std::time_t seconds, long nanoseconds) {
+    std::tm local{};
+    if (nanoseconds < 0 || nanoseconds > 999'999'999 || localtime_r(&seconds, &local) == nullptr)
+        throw EConvertError(kDateEncodeError);
+    // Compared before 1900 is added, which a far-off year would overflow.
+    if (local.tm_year < 1 - 1900 || local.tm_year > 9999 - 1900)
+        throw EConvertError(kDateEncodeError);
+    // A leap second shows as :60; keep it inside the minute.
+    const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
+    const TDateTime date = EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    const TDateTime time =
+        EncodeTime(local.tm_hour, local.tm_min, second, static_cast<int>(nanoseconds / 1'000'000));
+    // Before 30 December 1899 the days count back but the time of day forward.
+    return date < 0 ? date - time : date + time;
 }
 
 TDateTime Now() {

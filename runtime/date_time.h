@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Calendar arithmetic and the clock. Proleptic Gregorian for years 1..9999.
+#include <ctime>
 #include <functional>
 
 #include "runtime/types.h"
@@ -21,6 +22,11 @@ int DayOfWeek(TDateTime value);
 
 // The local date and time of day with milliseconds.
 TDateTime Now();
+
+// The local date and time of a moment of the system clock, counted in seconds
+// and nanoseconds from 1970 as the system counts it; milliseconds are cut, not
+// rounded. Throws EConvertError for a moment outside the years 1 to 9999.
+TDateTime LocalDateTimeOf(std::time_t seconds, long nanoseconds);
 
 // Tests replace the clock; an empty function restores the local clock.
 using ClockSource = std::function<TDateTime()>;

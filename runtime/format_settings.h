@@ -25,6 +25,9 @@ struct TFormatSettings {
     // Index 0 is Sunday.
     std::array<std::string, 7> ShortDayNames{};
     std::array<std::string, 7> LongDayNames{};
+    // The locale's narrowest day names, often one letter, for where the short
+    // ones don't fit; may be empty.
+    std::array<std::string, 7> NarrowDayNames{};
     // Index 0 is January.
     std::array<std::string, 12> ShortMonthNames{};
     std::array<std::string, 12> LongMonthNames{};

@@ -47,6 +47,22 @@ bool IsSeparator(QChar c) {
            c.category() != QChar::Other_Format;
 }
 
+// The time separator is the punctuation between the hour and the minute
+// (spaces and direction marks aside); words or vowel signs there, as in Thai
+// "H นาฬิกา m นาที", are no separator.
+QString TimeSeparatorIn(const QString& between) {
+    QString separator;
+    for (const QChar c : between) {
+        if (c.isSpace() || c.category() == QChar::Other_Format)
+            continue;
+        if (!c.isPunct())
+            return {};
+        if (separator.isEmpty())
+            separator = c;
+    }
+    return separator;
+}
+
 struct TimePattern {
     qsizetype hourAt = -1;
     qsizetype hourLength = 0;
@@ -57,23 +73,28 @@ struct TimePattern {
 
 TimePattern AnalyseTimePattern(const QString& pattern) {
     TimePattern result;
+    QString afterHour;
+    bool minuteSeen = false;
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern[i];
         if (c == u'\'') {
-            ReadQuoted(pattern, i);
+            afterHour += ReadQuoted(pattern, i);
         } else if ((c == u'h' || c == u'H') && result.hourAt < 0) {
             result.hourAt = i;
             result.hourLength = RunLength(pattern, i);
             // Qt's "H" stays on the 24-hour clock even beside an AM/PM marker.
             result.hourOnTwelveHourClock = c == u'h';
             i += result.hourLength;
+            afterHour.clear();
+        } else if (c == u'm' && result.hourAt >= 0 && !minuteSeen) {
+            minuteSeen = true;
+            result.separator = TimeSeparatorIn(afterHour);
+            i += RunLength(pattern, i);
         } else {
             if ((c == u'a' || c == u'A') && result.markerAt < 0) {
                 result.markerAt = i;
             }
-            if (result.hourAt >= 0 && result.separator.isEmpty() && IsSeparator(c)) {
-                result.separator = c;
-            }
+            afterHour += c;
             ++i;
         }
     }
@@ -187,6 +208,8 @@ void ReadNames(const QLocale& locale, TFormatSettings& settings) {
             locale.standaloneDayName(qtDay, QLocale::ShortFormat).toStdString();
         settings.LongDayNames[i] =
             locale.standaloneDayName(qtDay, QLocale::LongFormat).toStdString();
+        settings.NarrowDayNames[i] =
+            locale.standaloneDayName(qtDay, QLocale::NarrowFormat).toStdString();
     }
     for (int i = 0; i < 12; ++i) {
         settings.ShortMonthNames[i] =

@@ -18,6 +18,8 @@ packages=(
   locales-all
   dbus at-spi2-core python3-pyatspi
   dpkg-dev appstream
+  dbus-x11 qt6-wayland weston
+  fonts-thai-tlwg fonts-noto-core fonts-noto-cjk
 )
 
 missing=()

@@ -258,9 +258,18 @@ def refuse_a_date(d):
     texts = [a.name for a in pyatspi.findAllDescendants(
         box, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name)]
     check("Invalid argument to date encode." in texts, "the error box says %r" % texts)
+    # Under the box the dialog's controls are unavailable, as in a disabled window.
+    controls = {"OK": d.button("OK"), "the month box": d.month_box, "the calendar": d.calendar}
+    for name, control in controls.items():
+        check(not has_state(control, pyatspi.STATE_ENABLED)
+              and not has_state(control, pyatspi.STATE_FOCUSABLE),
+              "%s is unavailable while the error box is up" % name)
     do_action(d.button("OK", box), "Press")
     wait_until(lambda: all(w is None or w.getRole() != pyatspi.ROLE_ALERT for w in fresh(d.app)),
                "the error box to close")
+    for name, control in controls.items():
+        check(has_state(control, pyatspi.STATE_ENABLED) and has_state(control, pyatspi.STATE_FOCUSABLE),
+              "%s is available again after the error box" % name)
     check(d.shown_month().startswith("januari "), "the refused month left the calendar alone")
     check(d.selected_cell().name == "31", "and its day")
     check(text_of(d.month_box) == "februari", "the month box keeps what was typed")

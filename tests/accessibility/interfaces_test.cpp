@@ -5,7 +5,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <utility>
+#include <vector>
+
+#include "controls/application.h"
+#include "controls/page_control.h"
 
 #include "runtime/format_settings.h"
 #include "tests/support/dialog_fixture.h"
@@ -112,6 +120,52 @@ TEST_F(Interfaces, ColonFieldsCannotBeEdited) {
         EXPECT_EQ(iface->textInterface()->text(0, 1), ":");
     }
     EXPECT_NE(Of(form->Edit1)->editableTextInterface(), nullptr);
+}
+
+// While the error box is up the dialog's controls, Qt's own and the library's
+// alike, report themselves unavailable and offer no action, as the controls of a
+// disabled window; the box's own button does not, and all is back once it closes.
+TEST_F(Interfaces, ControlsAreUnavailableWhileTheErrorBoxIsUp) {
+    const std::vector<std::pair<const char*, QAccessibleInterface*>> controls = {
+        {"OK", Of(form->Button1)},
+        {"tabs", QAccessible::queryAccessibleInterface(form->PageControl1->FocusWidget())},
+        {"month box", Of(form->ComboBox1)},
+        {"year field", Of(form->SpinEdit1)},
+        {"hours", Of(form->Edit1)},
+        {"calendar", Of(form->Calendar1)},
+        {"calendar cell", Of(form->Calendar1)->tableInterface()->cellAt(4, 2)},
+    };
+    const auto expectAvailable = [this, &controls](bool available) {
+        for (const auto& [name, iface] : controls) {
+            EXPECT_EQ(iface->state().disabled, !available) << name;
+            EXPECT_EQ(iface->state().focusable, available) << name;
+        }
+        EXPECT_EQ(Of(form->Button1)->actionInterface() != nullptr, available);
+        EXPECT_EQ(Of(form->Edit1)->editableTextInterface() != nullptr, available);
+    };
+    expectAvailable(true);
+
+    bool seenBox = false;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible() || seenBox) {
+            return;
+        }
+        seenBox = true;
+        expectAvailable(false);
+        QAccessibleInterface* ok =
+            QAccessible::queryAccessibleInterface(box->button(QMessageBox::Ok));
+        EXPECT_FALSE(ok->state().disabled);
+        EXPECT_NE(ok->actionInterface(), nullptr);
+        box->done(QMessageBox::Ok);
+    });
+    watcher.start();
+    Application->ShowException("Fout");
+    watcher.stop();
+    ASSERT_TRUE(seenBox);
+    expectAvailable(true);
 }
 
 }  // namespace

@@ -197,14 +197,66 @@ TEST_F(ComboBoxTest, ChoiceFromTheDropDownListRaisesOnceWithTheChosenText) {
     EXPECT_FALSE(view->isVisible());
     EXPECT_EQ(seen, Seen{"mei 4"});
 
-    // The list opens on the selected item; the keys move in it and Enter chooses.
+    // The list opens on the selected item; each key that moves in it chooses at
+    // once, and Enter then only closes the list.
     Combo()->showPopup();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Down);
-    QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_EQ(seen, (Seen{"mei 4", "juli 6"}));
+    EXPECT_EQ(seen, (Seen{"mei 4", "juni 5", "juli 6"}));
     EXPECT_EQ(box->Text(), "juli");
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(seen, (Seen{"mei 4", "juni 5", "juli 6"}));
+}
+
+// The keys of the dropped-down list, each a choice of its own; Escape closes the
+// list and keeps the last one. The mouse only moves the highlight.
+TEST_F(ComboBoxTest, KeysInTheDroppedDownListChooseAtOnce) {
+    struct Case {
+        Qt::Key key;
+        int from;
+        std::string seen;
+    };
+    const Case cases[] = {
+        {Qt::Key_Up, 4, "april 3"},
+        {Qt::Key_Down, 4, "juni 5"},
+        {Qt::Key_Home, 4, "januari 0"},
+        {Qt::Key_End, 4, "december 11"},
+        {Qt::Key_PageDown, 0, "augustus 7"},
+        {Qt::Key_PageUp, 11, "mei 4"},
+        {Qt::Key_Up, 0, ""},
+        {Qt::Key_Down, 11, ""},
+    };
+    QAbstractItemView* view = Combo()->view();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QTest::toString(c.key));
+        box->SetItemIndex(c.from);
+        Combo()->showPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        seen.clear();
+        QTest::keyClick(view, c.key);
+        EXPECT_EQ(seen, c.seen.empty() ? Seen{} : Seen{c.seen});
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(view->currentIndex().row(), box->ItemIndex());
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(seen.size(), c.seen.empty() ? 0U : 1U);
+        if (!c.seen.empty()) {
+            EXPECT_EQ(box->Text() + " " + std::to_string(box->ItemIndex()), c.seen);
+        }
+    }
+
+    // Hovering highlights without choosing; Enter then chooses the highlighted item.
+    box->SetItemIndex(0);
+    Combo()->showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    seen.clear();
+    QTest::mouseMove(view->viewport(), view->visualRect(Combo()->model()->index(2, 0)).center());
+    EXPECT_EQ(seen, Seen{});
+    ASSERT_EQ(view->currentIndex().row(), 2);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(seen, Seen{"maart 2"});
 }
 
 TEST_F(ComboBoxTest, AssigningItemIndexRaisesNothing) {

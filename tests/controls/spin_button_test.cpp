@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <memory>
@@ -170,6 +171,23 @@ TEST_F(SpinButtonTest, EveryPressStartsAgainFromTheFirstDelay) {
     EXPECT_EQ(downs, 2);
     Release(10, 15);
     EXPECT_EQ(downs, 3);
+}
+
+// On the real clock the press arms a precise timer for the first repeat: Qt's
+// default, coarse one may fire up to 5% early. Only its setting is read here;
+// the steps themselves are timed on the manual clock above.
+TEST_F(SpinButtonTest, RealClockArmsAPreciseFirstRepeat) {
+    TimerSource::SetManual(false);
+    const auto timers = spin->Widget()->findChildren<QTimer*>();
+    ASSERT_EQ(timers.size(), 1);
+    const QTimer& timer = *timers.front();
+    EXPECT_FALSE(timer.isActive());
+    Press(10, 3);
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(timer.interval(), RepeatTimer::kFirstDelayMs);
+    Release(10, 3);
+    EXPECT_FALSE(timer.isActive());
 }
 
 TEST_F(SpinButtonTest, NeverTakesTheFocus) {

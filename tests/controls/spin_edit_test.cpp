@@ -138,8 +138,39 @@ TEST_F(SpinEditTest, PastedTextIsNotFilteredButKeptToFourCharacters) {
     Clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
     Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(spin->Text(), "");
-    EXPECT_EQ(seen, Texts{});
+    EXPECT_EQ(spin->Text(), "1234");
+    EXPECT_EQ(seen, Texts{"1234"});
+}
+
+// A paste keeps as much as the room left by the rest of the text allows, the
+// caret after it; a paste that leaves the text as it was changes nothing.
+TEST_F(SpinEditTest, PasteKeepsWhatFits) {
+    struct Case {
+        const char* text;
+        int selectFrom;
+        int selectLength;
+        const char* pasted;
+        const char* result;
+        int caret;
+    };
+    const Case cases[] = {
+        {"2000", 0, 4, "198765", "1987", 4},  {"2000", 2, 2, "123", "2012", 4},
+        {"2000", 1, 0, "99", "2000", 1},      {"20", 1, 0, "5678", "2560", 3},
+        {"10000", 5, 0, "5", "10000", 5},     {"10000", 1, 1, "56", "1000", 1},
+        {"10000", 0, 5, "123456", "1234", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " + " + c.pasted);
+        ClickInto(*spin);
+        spin->SetText(c.text);
+        Line()->setSelection(c.selectFrom, c.selectLength);
+        seen.clear();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(spin->Text(), c.result);
+        EXPECT_EQ(Line()->cursorPosition(), c.caret);
+        EXPECT_EQ(seen, c.result == std::string(c.text) ? Texts{} : Texts{c.result});
+    }
 }
 
 TEST_F(SpinEditTest, ArrowKeysStepByOneBeyondTheTypingLimit) {

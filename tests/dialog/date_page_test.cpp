@@ -175,6 +175,21 @@ TEST_F(DatePage, MonthsTooShortForTheDayAreRefusedWithTheErrorBox) {
     }
 }
 
+// In the dropped-down list the arrow key chooses at once: onto "februari" on
+// the 31st it shows the error box there and then, and closing it leaves the
+// choice in the box and the calendar where it was.
+TEST_F(DatePage, ArrowingInTheOpenListIsRefusedAtOnce) {
+    Start(2024, 1, 31);
+    auto* box = static_cast<QComboBox*>(form->ComboBox1->Widget());
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    EXPECT_EQ(Boxes([list] { QTest::keyClick(list, Qt::Key_Down); }), Strings{kDateError});
+    EXPECT_EQ(form->ComboBox1->Text(), "februari");
+    EXPECT_EQ(Shown(), "31-1-2024");
+    EXPECT_EQ(monthChanges, 1);
+}
+
 TEST_F(DatePage, LeapDayRefusesTheYearsWithoutOne) {
     Start(2024, 2, 29);
     SelectAllIn(YearLine());

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 #include <string>
 
 #include "controls/application.h"
@@ -100,6 +106,147 @@ TEST_F(ErrorBox, GivesTheFocusBackAndLeavesTheDialogAsItWas) {
     QApplication::processEvents();
     EXPECT_EQ(FocusedControl(*form), "Button3");
     EXPECT_EQ(activations_, 1);
+}
+
+// What the message box of the toolkit puts on the clipboard for Ctrl+C, for
+// a box of this caption and text.
+QString ToolkitCopy(const QString& caption, const QString& text) {
+    QMessageBox plain(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    plain.setTextFormat(Qt::PlainText);
+    QTest::keyClick(&plain, Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text();
+}
+
+// Ctrl+C pressed on the box, where the box's keyboard focus is.
+QString CopyFrom(QMessageBox& box) {
+    QWidget* focus = box.focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &box, Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text();
+}
+
+QLabel* TextOf(QMessageBox& box) {
+    return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+}
+
+class LongMessage : public ErrorBox {
+protected:
+    // Pastes text into the minutes field and steps it, as a user would.
+    std::vector<SeenErrorBox> PasteAndStep(const QString& text,
+                                           const std::function<void(QMessageBox&)>& inspect) {
+        form->Edit2->SetFocus();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(form->Edit2->Widget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form->Edit2->Widget(), Qt::Key_V, Qt::ControlModifier);
+        return CaptureErrorBoxes(
+            [&] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+                QApplication::processEvents();
+            },
+            inspect);
+    }
+};
+
+// However long the message, the box lies on the screen with its whole shown
+// text and OK; it shows the program's words, and Ctrl+C copies everything.
+TEST_F(LongMessage, FitsOnTheScreenAndCopiesTheWholeText) {
+    CreateAndShow();
+    const QString cases[] = {
+        QString(10'000, u'9'),                           // one unbroken word
+        QStringLiteral("12 ab ").repeated(2'000),        // many short words
+        QStringLiteral("\u0e2a\u0e34").repeated(5'000),  // letters with their marks
+    };
+    for (const QString& typed : cases) {
+        SCOPED_TRACE(typed.left(12).toStdString());
+        const QString text = u'\'' + typed + QStringLiteral("' is not a valid integer value.");
+        QString shown;
+        QString copied;
+        const auto boxes = PasteAndStep(typed, [&](QMessageBox& box) {
+            const QRect screen = box.screen()->availableGeometry();
+            // Where the box goes is the window manager's to say; it must fit.
+            EXPECT_LE(box.frameGeometry().height(), screen.height());
+            EXPECT_LE(box.frameGeometry().width(), screen.width());
+            QAbstractButton* ok = box.button(QMessageBox::Ok);
+            EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint()), ok->size())));
+            QLabel* label = TextOf(box);
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            EXPECT_LE(label->minimumSizeHint().width(), label->width());
+            // Invisible places to break the line aside.
+            shown = box.text().remove(QChar(0x200B));
+            copied = CopyFrom(box);
+        });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(shown.startsWith(u'\'' + typed.left(100)));
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("\u2026' is not a valid integer value.")));
+        EXPECT_LT(shown.size(), 1'000);
+        EXPECT_EQ(copied, ToolkitCopy(QStringLiteral("error_box_test"), text));
+    }
+}
+
+// A message of the program's own, a megabyte long, is shortened as well.
+TEST_F(LongMessage, AnyMessageIsShortened) {
+    CreateAndShow();
+    const std::string message(1 << 20, 'x');
+    form->Button3->OnClick = [&](TObject*) { throw Exception(message); };
+    QString shown;
+    const auto boxes = CaptureErrorBoxes(
+        [&] {
+            QTest::mouseClick(form->Button3->Widget(), Qt::LeftButton);
+            QApplication::processEvents();
+        },
+        [&](QMessageBox& box) {
+            EXPECT_LE(box.frameGeometry().height(), box.screen()->availableGeometry().height());
+            shown = box.text();
+        });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(shown.endsWith(u'\u2026'));
+    EXPECT_LT(shown.size(), 10'000);
+}
+
+// Typed text of any direction, with any direction marks, can't move the
+// program's words: they stay left to right after the closing quote, in a
+// line that reads left to right, and the copied message is what was typed.
+TEST_F(LongMessage, TypedTextCannotTurnTheProgramsWordsAround) {
+    CreateAndShow();
+    const QString cases[] = {
+        QStringLiteral("\u202e65"),                  // right-to-left override
+        QStringLiteral("\u05e9\u05dc\u05d5\u05dd"),  // Hebrew
+        QStringLiteral("\u0666\u0665"),              // Arabic-Indic digits
+        QStringLiteral("\u2069\u202e12"),            // a closing isolate, then an override
+        QStringLiteral("\u2067ab"),                  // an isolate left open
+        QStringLiteral("\u202b\u202eab\u202c"),      // embedding and override
+    };
+    const QString words = QStringLiteral("' is not a valid integer value.");
+    for (const QString& typed : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        QString shown;
+        QString copied;
+        QFont font;
+        const auto boxes = PasteAndStep(typed, [&](QMessageBox& box) {
+            shown = box.text();
+            font = TextOf(box)->font();
+            copied = CopyFrom(box);
+        });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(copied.contains(u'\'' + typed + words + u'\n')) << copied.toStdString();
+        EXPECT_FALSE(shown.isRightToLeft());
+        QTextLayout layout(shown, font);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(100'000);
+        layout.endLayout();
+        const qsizetype start = shown.lastIndexOf(words);
+        ASSERT_GT(start, 0);
+        EXPECT_LT(line.cursorToX(0), line.cursorToX(start));
+        qsizetype i = start;
+        while (i + 1 < shown.size() && line.cursorToX(i) < line.cursorToX(i + 1)) {
+            ++i;
+        }
+        EXPECT_EQ(i + 1, shown.size())
+            << "out of order after " << shown.mid(start, i - start + 1).toStdString();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <string>
+#include <tuple>
 
 #include "controls/application.h"
 #include "tests/support/dialog_fixture.h"
@@ -94,22 +95,29 @@ struct EnterRow {
     bool ends;
 };
 
-class ExitEnter : public Exit, public testing::WithParamInterface<EnterRow> {};
+// Each row with the main Enter key and with the keypad's.
+class ExitEnter : public Exit, public testing::WithParamInterface<std::tuple<EnterRow, bool>> {};
 
 // No button is the default: Enter presses only a push button that has the focus.
 TEST_P(ExitEnter, PressesOnlyAFocusedPushButton) {
+    const auto& [row, keypad] = GetParam();
     CreateAndShow();
-    Focus(GetParam().control);
-    Press(Qt::Key_Return);
-    EXPECT_EQ(Application->Terminated(), GetParam().ends);
+    Focus(row.control);
+    if (keypad) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    } else {
+        Press(Qt::Key_Return);
+    }
+    EXPECT_EQ(Application->Terminated(), row.ends);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachKindOfControl, ExitEnter,
-                         testing::Values(EnterRow{"Button1", true}, EnterRow{"Button2", true},
-                                         EnterRow{"Button3", false}, EnterRow{"Edit1", false},
-                                         EnterRow{"Calendar1", false}, EnterRow{"ComboBox1", false},
-                                         EnterRow{"SpinEdit1", false}, EnterRow{"CheckBox1", false},
-                                         EnterRow{"ComboBox2", false},
-                                         EnterRow{"PageControl1", false}));
+INSTANTIATE_TEST_SUITE_P(
+    EachKindOfControl, ExitEnter,
+    testing::Combine(testing::Values(EnterRow{"Button1", true}, EnterRow{"Button2", true},
+                                     EnterRow{"Button3", false}, EnterRow{"Edit1", false},
+                                     EnterRow{"Calendar1", false}, EnterRow{"ComboBox1", false},
+                                     EnterRow{"SpinEdit1", false}, EnterRow{"CheckBox1", false},
+                                     EnterRow{"ComboBox2", false}, EnterRow{"PageControl1", false}),
+                     testing::Bool()));
 
 }  // namespace

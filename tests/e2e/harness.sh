@@ -69,6 +69,14 @@ e2e_poll() {
     done
 }
 
+# Starts Xvfb alone. Optional argument: the screen size, WIDTHxHEIGHT.
+e2e_start_xvfb() {
+    local screen=${1:-1280x1024}
+    e2e_require Xvfb xdotool xwininfo xprop import convert
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/datum-e2e.XXXXXX")
+    xsession_start_xvfb "$screen" "$E2E_TMP" || fail "Xvfb did not start"
+}
+
 # Starts Xvfb, then openbox on it. Optional argument: the screen size, WIDTHxHEIGHT.
 e2e_start_desktop() {
     local screen=${1:-1280x1024}
@@ -82,11 +90,11 @@ e2e_xdotool() {
     timeout "$E2E_PATIENCE" xdotool "$@"
 }
 
-# Starts the program and waits for its window to be mapped.
+# Starts the program, with any further arguments, and waits for its window to be mapped.
 e2e_launch() {
     local binary=$1
     [ -x "$binary" ] || fail "no program at $binary"
-    LC_ALL=$E2E_LOCALE "$binary" >"$E2E_TMP/datum.log" 2>&1 &
+    LC_ALL=$E2E_LOCALE "$binary" "${@:2}" >"$E2E_TMP/datum.log" 2>&1 &
     E2E_DATUM_PID=$!
     E2E_WINDOW=$(e2e_xdotool search --sync --onlyvisible --name "^$E2E_TITLE\$" |
         head -n1) || true

@@ -9,10 +9,14 @@
 // digits and the Dutch month, whatever the locale writes.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLocale>
+#include <QWidget>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "controls/calendar.h"
 #include "runtime/date_time.h"
 #include "tests/support/dialog_fixture.h"
 
@@ -25,9 +29,11 @@ struct LocaleCase {
     const char* afterMidnight;  // 00:30:07
 };
 
-// Qt's patterns, from which the texts follow: nl, de, fr "HH:mm:ss"; en_US and
-// ar_SA "h:mm:ss AP"; fi "H.mm.ss"; ja "H時mm分ss秒" (no separator among the
-// elements, so ":"); ko "AP h시 m분 s초" (designator before the hour); zh_CN
+// Qt's patterns, from which the texts follow: nl, de, fr "HH:mm:ss"; en_US,
+// ar_SA, ar_EG and hi "h:mm:ss AP"; fi "H.mm.ss"; he "H:mm:ss"; fa "H:mm:ss
+// (t)"; zh_TW "Bh:mm:ss" (no designator, so a 24-hour clock); ja "H時mm分ss秒"
+// and th "H นาฬิกา mm นาที ss วินาที" (words, not punctuation, between hour and
+// minute, so ":"); ko "AP h시 m분 s초" (designator before the hour); zh_CN
 // "t HH:mm:ss". The C locale has no settings: h, 12-hour clock, designator
 // after, ":" and "am"/"pm".
 const LocaleCase kCases[] = {
@@ -40,6 +46,12 @@ const LocaleCase kCases[] = {
     {"ar_SA", "ar_SA", "2:05:09 \xd9\x85", "12:30:07 \xd8\xb5"},
     {"ko_KR", "ko_KR", "\xec\x98\xa4\xed\x9b\x84 2:05:09", "\xec\x98\xa4\xec\xa0\x84 12:30:07"},
     {"zh_CN", "zh_CN", "14:05:09", "00:30:07"},
+    {"zh_TW", "zh_TW", "14:05:09", "0:30:07"},
+    {"th_TH", "th_TH", "14:05:09", "0:30:07"},
+    {"ar_EG", "ar_EG", "2:05:09 \xd9\x85", "12:30:07 \xd8\xb5"},
+    {"fa_IR", "fa_IR", "14:05:09", "0:30:07"},
+    {"hi_IN", "hi_IN", "2:05:09 pm", "12:30:07 am"},
+    {"he_IL", "he_IL", "14:05:09", "0:30:07"},
     {"C", "C", "2:05:09 pm", "12:30:07 am"},
 };
 
@@ -107,6 +119,39 @@ TEST_F(AnyLocale, FillsTheDialogJustAfterMidnight) {
     CreateAndShow();
     EXPECT_EQ(activations_, 1);
     ExpectFilled(*form, clock, entry_->afterMidnight);
+}
+
+// Each day name stands whole inside its header cell with a pixel of the face
+// to either side, so that neighbours never touch, and the seven differ, so
+// that the days can be told apart.
+TEST_F(AnyLocale, DayNamesFitTheirHeaderCells) {
+    CreateAndShow();
+    const TCalendar& calendar = *form->Calendar1;
+    const QImage image = calendar.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb face = qRgb(212, 208, 200);
+    std::vector<QImage> names;
+    for (int column = 0; column < TCalendar::kColumns; ++column) {
+        const TCalendar::CellBox box = calendar.CellBounds(0, column);
+        const QRect cell(box.left, box.top, box.width, box.height);
+        QRect ink;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                if (image.pixel(x, y) != face) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        SCOPED_TRACE(column);
+        ASSERT_TRUE(ink.isValid());
+        EXPECT_GT(ink.left(), cell.left());
+        EXPECT_LT(ink.right(), cell.right());
+        names.push_back(image.copy(cell));
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        for (size_t j = i + 1; j < names.size(); ++j) {
+            EXPECT_NE(names[i], names[j]) << "columns " << i << " and " << j;
+        }
+    }
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 # Nothing touched: the real program, traced by strace, is used through every
 # page (time fields and spin button, month, year and calendar; the time-zone
 # page; the Internet-time page with its check box, server box and "Nu
-# synchroniseren") and closed with "OK". It must open no socket but the
-# connection to the X display (and to a desktop bus, where one is present),
-# and must create, write, rename or remove no file outside the toolkit's cache
-# and runtime folders.
+# synchroniseren") and closed with "OK", with no desktop bus to be found. It
+# must start no program (the bus library would start a bus of its own, where
+# it is installed), leave no process behind, open no socket but the
+# connection to the X display, and create, write, rename or remove no file
+# outside the toolkit's cache and runtime folders.
 # Usage: nothing_touched_test.sh DATUM_BINARY
 source "$(cd "$(dirname "$0")/../e2e" && pwd)/harness.sh"
 e2e_require strace
@@ -16,24 +17,27 @@ binary=$1
 e2e_start_desktop
 
 # Folders of its own for whatever the toolkit keeps, a home with nothing in
-# it, no desktop bus, and a working folder where nothing may appear.
+# it, no desktop bus, and a working folder where nothing may appear. The mark
+# in its environment is inherited by every process it starts.
 sandbox="$E2E_TMP/sandbox"
 mkdir -p "$sandbox/home" "$sandbox/cache" "$sandbox/work"
 mkdir -m 700 "$sandbox/runtime"
 trace="$E2E_TMP/trace"
+mark="DATUM_NOTHING_TOUCHED=$$-$RANDOM"
 (
     cd "$sandbox/work"
     unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
     HOME="$sandbox/home" XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/runtime" \
         XDG_CONFIG_HOME="$sandbox/home/.config" LC_ALL=C.UTF-8 \
-        exec strace -f -qq -o "$trace" -e trace='%network,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,truncate,link,linkat,symlink,symlinkat,chmod,fchmodat,mknod,mknodat' \
+        exec strace -f -qq -o "$trace" -E "$mark" -e trace='execve,execveat,%network,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,truncate,link,linkat,symlink,symlinkat,chmod,fchmodat,mknod,mknodat' \
         "$binary" >"$E2E_TMP/datum.log" 2>&1
 ) &
 E2E_DATUM_PID=$!
 E2E_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name "^$E2E_TITLE\$" | head -n1) || true
 [ -n "$E2E_WINDOW" ] || fail "no window titled \"$E2E_TITLE\" appeared"
 # Stopping strace would leave the traced program running: it is stopped itself.
-E2E_OTHER_PIDS+=("$(xdotool getwindowpid "$E2E_WINDOW")")
+datum_pid=$(xdotool getwindowpid "$E2E_WINDOW")
+E2E_OTHER_PIDS+=("$datum_pid")
 e2e_poll e2e_is_active || fail "the dialog never became the active window"
 e2e_measure_tabs
 
@@ -77,9 +81,27 @@ e2e_click 328 90
 e2e_show_page "Datum en tijd" || fail "the first page did not come back"
 e2e_running || fail "the program ended during the scripted use"
 e2e_click 173 286
+e2e_poll eval '! kill -0 "$datum_pid"' || fail "\"OK\" did not end the program"
+
+# Whatever it started and still runs carries the mark; strace waits for it.
+marked_processes() {
+    grep -l -s -z -x -F "$mark" /proc/[0-9]*/environ | cut -d/ -f3 || true
+}
+survivors=$(marked_processes)
+if [ -n "$survivors" ]; then
+    listing=$(ps -o pid=,args= -p "$(echo $survivors | tr ' ' ,)" || true)
+    E2E_OTHER_PIDS+=($survivors)
+    fail "processes started by the program outlive it:
+$listing"
+fi
 e2e_expect_exit 0 "\"OK\""
 
 [ -s "$trace" ] || fail "strace wrote no trace"
+
+# Programs: the trace begins with the program's own start and has no other.
+started=$(grep -E 'exec(ve|veat)\(' "$trace" | grep -v -E '= -1 ' | tail -n +2 || true)
+[ -z "$started" ] || fail "the program started other programs:
+$started"
 
 # Sockets: the X display, and a desktop or accessibility bus when there is one.
 bad_sockets=$(grep -E 'socket\(' "$trace" | grep -v 'socket(AF_UNIX' || true)

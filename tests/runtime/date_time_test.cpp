@@ -5,8 +5,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "runtime/exceptions.h"
 
@@ -223,6 +226,85 @@ TEST_F(ClockTest, NowReadsTheReplacedClockUntilItIsRestored) {
                              .count() +
                          25569;
     EXPECT_NEAR(Now(), utcDays, 1.0);
+}
+
+// The conversion the local clock goes through, over the whole range of dates,
+// in zones given as POSIX rules so that no time-zone data is needed.
+class SystemTimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* tz = std::getenv("TZ"))
+            saved_ = tz;
+    }
+    void TearDown() override {
+        if (saved_.empty())
+            unsetenv("TZ");
+        else
+            setenv("TZ", saved_.c_str(), 1);
+        tzset();
+    }
+    static void UseZone(const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+
+private:
+    std::string saved_;
+};
+
+TEST_F(SystemTimeTest, EveryMomentFromYear1To9999IsExact) {
+    struct Case {
+        const char* zone;
+        std::time_t seconds;
+        long nanoseconds;
+        Date date;
+        Time time;
+    };
+    const Case cases[] = {
+        {"UTC0", 253'402'300'799, 999'999'999, {9999, 12, 31}, {23, 59, 59, 999}},
+        {"UTC0", -62'135'596'800, 0, {1, 1, 1}, {0, 0, 0, 0}},
+        {"UTC0", -62'121'290'091, 250'000'000, {1, 6, 15}, {14, 5, 9, 250}},
+        // Just past what 64-bit nanoseconds since 1970 can count, both ways.
+        {"UTC0", 9'223'372'800, 1'000'000, {2262, 4, 12}, {0, 0, 0, 1}},
+        {"UTC0", -9'223'372'800, 0, {1677, 9, 21}, {0, 0, 0, 0}},
+        // Before 30 December 1899 the value counts days back, the time forward.
+        {"UTC0", -2'209'183'200, 500'000'000, {1899, 12, 29}, {18, 0, 0, 500}},
+        // The zone moves the first and last moments into range.
+        {"JST-9", -62'135'596'800 - 9 * 3600, 0, {1, 1, 1}, {0, 0, 0, 0}},
+        {"XST+9", 253'402'300'799 + 9 * 3600, 0, {9999, 12, 31}, {23, 59, 59, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.seconds));
+        UseZone(c.zone);
+        const TDateTime value = LocalDateTimeOf(c.seconds, c.nanoseconds);
+        EXPECT_EQ(Describe(Decoded(value)), Describe(c.date));
+        const Time t = DecodedTime(value);
+        EXPECT_EQ(std::vector<int>({t.hour, t.minute, t.second, t.msec}),
+                  std::vector<int>({c.time.hour, c.time.minute, c.time.second, c.time.msec}));
+    }
+}
+
+TEST_F(SystemTimeTest, MomentsOutsideTheDatesAreRefused) {
+    struct Case {
+        const char* zone;
+        std::time_t seconds;
+        long nanoseconds;
+    };
+    const Case cases[] = {
+        {"UTC0", 253'402'300'800, 0},   // 10000-01-01
+        {"UTC0", -62'135'596'801, 0},   // the last second of year 0
+        {"JST-9", 253'402'300'799, 0},  // 10000-01-01 in Tokyo
+        {"UTC0", std::numeric_limits<std::time_t>::max(), 0},
+        {"UTC0", std::numeric_limits<std::time_t>::min(), 0},
+        {"UTC0", 0, 1'000'000'000},
+        {"UTC0", 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.seconds) + " " +
+                     std::to_string(c.nanoseconds));
+        UseZone(c.zone);
+        EXPECT_THROW(LocalDateTimeOf(c.seconds, c.nanoseconds), EConvertError);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "runtime/date_time.h"
 #include "runtime/date_time_format.h"
@@ -104,6 +105,27 @@ TEST(FormatSettingsFromLocale, ShortDateRendersAsQtWritesItForEveryLocale) {
         ++compared;
     }
     EXPECT_GT(compared, 100);
+}
+
+// Only punctuation between the hour and the minute is the separator: Thai
+// puts words between them (whose vowel signs are neither letters nor digits),
+// Canadian French a quoted letter.
+TEST(FormatSettingsFromLocale, TimeSeparatorIsPunctuationBetweenHourAndMinute) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"th_TH", ":"}, {"fr_CA", ":"}, {"fi_FI", "."}, {"fa_IR", ":"}, {"da_DK", "."},
+    };
+    for (const auto& [locale, separator] : cases) {
+        EXPECT_EQ(FormatSettingsFromLocale(QLocale(QString::fromLatin1(locale))).TimeSeparator,
+                  separator)
+            << locale;
+    }
+    for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                          QLocale::AnyTerritory)) {
+        const QString separator =
+            QString::fromStdString(FormatSettingsFromLocale(locale).TimeSeparator);
+        EXPECT_TRUE(separator.size() == 1 && separator[0].isPunct())
+            << locale.name().toStdString() << " [" << separator.toStdString() << "]";
+    }
 }
 
 }  // namespace

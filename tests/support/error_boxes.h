@@ -13,4 +13,8 @@ struct SeenErrorBox {
     bool okButton = false;
 };
 
-std::vector<SeenErrorBox> CaptureErrorBoxes(const std::function<void()>& action);
+class QMessageBox;
+
+// inspect, when given, sees each box while it is up, before it is closed.
+std::vector<SeenErrorBox> CaptureErrorBoxes(const std::function<void()>& action,
+                                            const std::function<void(QMessageBox&)>& inspect = {});

@@ -35,13 +35,13 @@ xsession_wm_ready() {
     kill -0 "$XSESSION_WM_PID" && [ -e "$XSESSION_DIR/openbox-ready" ]
 }
 
-# Starts Xvfb, then openbox on it, and exports DISPLAY. Returns non-zero, with
-# the reason on standard error, when either does not come up.
-xsession_start() {
+# Starts Xvfb alone and exports DISPLAY. Returns non-zero, with the reason on
+# standard error, when it does not come up.
+xsession_start_xvfb() {
     local screen=$1
     XSESSION_DIR=$2
     local tool
-    for tool in Xvfb openbox xprop; do
+    for tool in Xvfb xprop; do
         if ! command -v "$tool" >/dev/null; then
             echo "$tool is not installed (scripts/setup.sh installs it)" >&2
             return 1
@@ -57,6 +57,16 @@ xsession_start() {
     fi
     export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+}
+
+# Starts Xvfb, then openbox on it, and exports DISPLAY. Returns non-zero, with
+# the reason on standard error, when either does not come up.
+xsession_start() {
+    if ! command -v openbox >/dev/null; then
+        echo "openbox is not installed (scripts/setup.sh installs it)" >&2
+        return 1
+    fi
+    xsession_start_xvfb "$1" "$2" || return 1
 
     # A window mapped while openbox is still starting can be lost, so the
     # caller waits for the command openbox runs once it is ready.
