@@ -133,11 +133,13 @@ int DayOfWeek(TDateTime value) {
 
 TDateTime LocalDateTimeOf(std::time_t seconds, long nanoseconds) {
     std::tm local{};
-    if (nanoseconds < 0 || nanoseconds > 999'999'999 || localtime_r(&seconds, &local) == nullptr)
+    if (nanoseconds < 0 || nanoseconds > 999'999'999 || localtime_r(&seconds, &local) == nullptr) {
         throw EConvertError(kDateEncodeError);
+    }
     // Compared before 1900 is added, which a far-off year would overflow.
-    if (local.tm_year < 1 - 1900 || local.tm_year > 9999 - 1900)
+    if (local.tm_year < 1 - 1900 || local.tm_year > 9999 - 1900) {
         throw EConvertError(kDateEncodeError);
+    }
     // A leap second shows as :60; keep it inside the minute.
     const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
     const TDateTime date = EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);

@@ -53,12 +53,15 @@ bool IsSeparator(QChar c) {
 QString TimeSeparatorIn(const QString& between) {
     QString separator;
     for (const QChar c : between) {
-        if (c.isSpace() || c.category() == QChar::Other_Format)
+        if (c.isSpace() || c.category() == QChar::Other_Format) {
             continue;
-        if (!c.isPunct())
+        }
+        if (!c.isPunct()) {
             return {};
-        if (separator.isEmpty())
+        }
+        if (separator.isEmpty()) {
             separator = c;
+        }
     }
     return separator;
 }

@@ -51,10 +51,10 @@ TEST_F(Interfaces, CalendarIsATableOfDayCellsUnderTheDayNames) {
               QString::fromStdString(settings.LongMonthNames[2]) + " 2024");
     EXPECT_EQ(calendar->valueInterface()->currentValue().toInt(), 20);
 
-    // Monday first; 1 March 2024 is a Friday.
+    // Monday first; 1 March 2024 is a Friday. A header reads as it is drawn:
+    // English short names don't fit the cells whole, so two letters of each.
     EXPECT_EQ(table->cellAt(0, 0)->role(), QAccessible::ColumnHeader);
-    EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name),
-              QString::fromStdString(settings.ShortDayNames[1]));
+    EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), "Mo");
     EXPECT_EQ(table->cellAt(1, 3)->text(QAccessible::Name), "");
     EXPECT_TRUE(table->cellAt(1, 3)->actionInterface()->actionNames().isEmpty());
     EXPECT_EQ(table->cellAt(1, 4)->text(QAccessible::Name), "1");

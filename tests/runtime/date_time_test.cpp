@@ -233,14 +233,16 @@ TEST_F(ClockTest, NowReadsTheReplacedClockUntilItIsRestored) {
 class SystemTimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* tz = std::getenv("TZ"))
+        if (const char* tz = std::getenv("TZ")) {
             saved_ = tz;
+        }
     }
     void TearDown() override {
-        if (saved_.empty())
+        if (saved_.empty()) {
             unsetenv("TZ");
-        else
+        } else {
             setenv("TZ", saved_.c_str(), 1);
+        }
         tzset();
     }
     static void UseZone(const char* zone) {
