@@ -11,8 +11,9 @@ source "$E2E_HERE/../support/x_session.sh"
 E2E_TITLE="Demo Eigenschappen voor Datum en tijd"
 # The form's border band: the client area starts this far into the window.
 E2E_BAND=8
-# Upper bound for anything the program or the X server is waited for.
-E2E_PATIENCE=10
+# Upper bound for anything the program or the X server is waited for: only a
+# failing test waits it out, and a busy machine may need much of it.
+E2E_PATIENCE=20
 XSESSION_PATIENCE=$E2E_PATIENCE
 # The locale the program runs in; tests keep to the neutral one.
 E2E_LOCALE=${E2E_LOCALE:-C.UTF-8}
@@ -62,11 +63,7 @@ e2e_require() {
 
 # Polls a command until it succeeds; false once the patience is up.
 e2e_poll() {
-    local deadline=$((SECONDS + E2E_PATIENCE))
-    until "$@" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.05
-    done
+    xsession_poll "$@"
 }
 
 # Starts Xvfb alone. Optional argument: the screen size, WIDTHxHEIGHT.
