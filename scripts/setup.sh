@@ -20,6 +20,9 @@ packages=(
   dpkg-dev appstream
   dbus-x11 qt6-wayland weston
   fonts-thai-tlwg fonts-noto-core fonts-noto-cjk
+  orca speech-dispatcher
+  sway mutter kwin-wayland cage xwayland
+  lintian man-db desktop-file-utils heaptrack
 )
 
 missing=()
