@@ -236,7 +236,9 @@ std::string TComboBox::Text() const {
 }
 
 void TComboBox::SetText(const std::string& text) {
-    ShowText(text);
+    if (Text() != text) {
+        ShowText(text);
+    }
 }
 
 void TComboBox::ShowText(const std::string& text) {
