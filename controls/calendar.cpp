@@ -5,15 +5,15 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 #include <QWidget>
 #include <algorithm>
 #include <array>
-#include <set>
 
 #include "controls/accessible.h"
 #include "controls/look.h"
+#include "controls/text_fit.h"
 #include "runtime/date_time.h"
+#include "runtime/exceptions.h"
 #include "runtime/format_settings.h"
 
 namespace {
@@ -27,65 +27,19 @@ QRect CellRect(const TCalendar& calendar, int row, int column) {
 // neighbouring names read as one word.
 constexpr int kNamePadding = 1;
 
-using DayNames = std::array<QString, 7>;
-
-DayNames ToQStrings(const std::array<std::string, 7>& names) {
-    DayNames result;
+TextFit::DayNames ToQStrings(const std::array<std::string, 7>& names) {
+    TextFit::DayNames result;
     std::transform(names.begin(), names.end(), result.begin(),
                    [](const std::string& name) { return QString::fromStdString(name); });
     return result;
 }
 
-bool AllFit(const DayNames& names, const QFontMetrics& metrics, int width) {
-    return std::all_of(names.begin(), names.end(), [&](const QString& name) {
-        return metrics.horizontalAdvance(name) <= width;
-    });
-}
-
-bool AllDistinct(const DayNames& names) {
-    std::set<QString> seen;
-    return std::all_of(names.begin(), names.end(), [&](const QString& name) {
-        return name.isEmpty() || seen.insert(name).second;
-    });
-}
-
-// The first count characters as the reader sees them (a letter with its
-// marks, a surrogate pair), never half of one.
-QString FirstGraphemes(const QString& text, int count) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int i = 0; i < count && end >= 0 && end < text.size(); ++i) {
-        end = finder.toNextBoundary();
-    }
-    return end < 0 ? text : text.left(end);
-}
-
-// The header's names, weekday order from Sunday: the short names where all
-// seven fit; else the locale's narrow names where they fit and still tell the
-// days apart (Arabic, Persian, Chinese, where short names are whole words);
-// else the short names cut to the most characters at which all seven fit and
-// differ ("We", "Th" in English); else the narrow names that fit, or
-// the short ones clipped to their cells.
-DayNames HeaderNames(const QFontMetrics& metrics, int cellWidth) {
+// The header's names in the locale's words, weekday order from Sunday.
+TextFit::DayNames HeaderNames(const QFontMetrics& metrics, int cellWidth) {
     const TFormatSettings& settings = FormatSettings();
-    const int width = cellWidth - 2 * kNamePadding;
-    const DayNames shortNames = ToQStrings(settings.ShortDayNames);
-    if (AllFit(shortNames, metrics, width)) {
-        return shortNames;
-    }
-    const DayNames narrow = ToQStrings(settings.NarrowDayNames);
-    if (!narrow[0].isEmpty() && AllDistinct(narrow) && AllFit(narrow, metrics, width)) {
-        return narrow;
-    }
-    for (int count = 3; count >= 1; --count) {
-        DayNames cut;
-        std::transform(shortNames.begin(), shortNames.end(), cut.begin(),
-                       [count](const QString& name) { return FirstGraphemes(name, count); });
-        if (AllDistinct(cut) && AllFit(cut, metrics, width)) {
-            return cut;
-        }
-    }
-    return !narrow[0].isEmpty() && AllFit(narrow, metrics, width) ? narrow : shortNames;
+    return TextFit::FittingDayNames(ToQStrings(settings.ShortDayNames),
+                                    ToQStrings(settings.NarrowDayNames), metrics,
+                                    cellWidth - 2 * kNamePadding);
 }
 
 class CalendarWidget : public QWidget {
@@ -525,73 +479,70 @@ void AnnounceChanges(const TCalendar& calendar) {
 
 }  // namespace
 
+namespace {
+
+// Today, or false when the clock shows no day of the years 1 to 9999: the
+// system's clock then throws, and any other value decodes as no date.
+bool ReadToday(int& year, int& month, int& day) {
+    Word y = 0;
+    Word m = 0;
+    Word d = 0;
+    try {
+        DecodeDate(Now(), y, m, d);
+    } catch (const EConvertError&) {
+        return false;
+    }
+    year = y;
+    month = m;
+    day = d;
+    return y != 0;
+}
+
+}  // namespace
+
 TCalendar::TCalendar(TWinControl* parent)
     : TWinControl(parent, new CalendarWidget(*this, parent->ClientWidget())) {
     QAccessible::installFactory(CalendarFactory);
     SetColor(clWindow);
-    Word year = 0;
-    Word month = 0;
-    Word day = 0;
-    DecodeDate(Now(), year, month, day);
-    year_ = year;
-    month_ = month;
-    day_ = day;
-    PlaceSelection();
+    // A clock it cannot show leaves the calendar on its first day instead of
+    // failing the form being made around it; the fault is the clock's, and the
+    // next reading of the clock reports it where the program can show it.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (ReadToday(year, month, day)) {
+        grid_.SetDate(year, month, day);
+    }
     SetTabStop(true);
     ApplyLook();
 }
 
 void TCalendar::SetYear(int value) {
-    SetDatePart(Part::Year, value);
+    SetDatePart(MonthGrid::Part::Year, value);
 }
 void TCalendar::SetMonth(int value) {
-    SetDatePart(Part::Month, value);
+    SetDatePart(MonthGrid::Part::Month, value);
 }
 void TCalendar::SetDay(int value) {
-    SetDatePart(Part::Day, value);
+    SetDatePart(MonthGrid::Part::Day, value);
 }
 
-void TCalendar::SetDatePart(Part part, int value) {
-    if (value <= 0) {
+void TCalendar::SetDatePart(MonthGrid::Part part, int value) {
+    if (!grid_.SetPart(part, value)) {
         return;
     }
-    int year = year_;
-    int month = month_;
-    int day = day_;
-    switch (part) {
-        case Part::Year:
-            if (value == year) {
-                return;
-            }
-            year = value;
-            break;
-        case Part::Month:
-            if (value > 12 || value == month) {
-                return;
-            }
-            month = value;
-            break;
-        case Part::Day:
-            if (value > DaysInMonth(year, month) || value == day) {
-                return;
-            }
-            day = value;
-            break;
-    }
-    EncodeDate(year, month, day);  // throws for an impossible date, changing nothing
-    year_ = year;
-    month_ = month;
-    day_ = day;
     useCurrentDate_ = false;
-    PlaceSelection();
-    Widget()->update();
-    AnnounceChanges(*this);
+    Changed();
     RaiseEvent(OnChange, this);
 }
 
+void TCalendar::Changed() {
+    Widget()->update();
+    AnnounceChanges(*this);
+}
+
 void TCalendar::SetStartOfWeek(int day) {
-    startOfWeek_ = ((day % 7) + 7) % 7;
-    PlaceSelection();
+    grid_.SetStartOfWeek(day);
     Widget()->update();
 }
 
@@ -613,48 +564,25 @@ int TCalendar::RowHeight() const {
     return (Height() - 2 * kBorder - (kRows - 1) * gridLineWidth_) / kRows;
 }
 
-int TCalendar::FirstColumn() const {
-    // DayOfWeek counts Sunday as 1; columns start at StartOfWeek.
-    const int weekday = DayOfWeek(EncodeDate(year_, month_, 1)) - 1;
-    return (weekday - startOfWeek_ + 7) % 7;
-}
-
-int TCalendar::DayAt(int row, int column) const {
-    if (row < 1 || row >= kRows || column < 0 || column >= kColumns) {
-        return 0;
-    }
-    const int day = 7 * (row - 1) + column - FirstColumn() + 1;
-    return day >= 1 && day <= DaysInMonth(year_, month_) ? day : 0;
-}
-
 std::string TCalendar::CellText(int row, int column) const {
     if (row == 0 && column >= 0 && column < kColumns) {
-        const DayNames names = HeaderNames(QFontMetrics(Widget()->font()), ColumnWidth());
-        return names[static_cast<size_t>((startOfWeek_ + column) % 7)].toStdString();
+        const TextFit::DayNames names = HeaderNames(QFontMetrics(Widget()->font()), ColumnWidth());
+        return names[static_cast<size_t>((StartOfWeek() + column) % 7)].toStdString();
     }
     const int day = DayAt(row, column);
     return day > 0 ? std::to_string(day) : std::string();
-}
-
-void TCalendar::PlaceSelection() {
-    const int index = day_ - 1 + FirstColumn();
-    selectedRow_ = index / 7 + 1;
-    selectedColumn_ = index % 7;
 }
 
 bool TCalendar::SelectCell(int row, int column) {
     if (DayAt(row, column) == 0) {
         return false;
     }
-    if (row != selectedRow_ || column != selectedColumn_) {
-        selectedRow_ = row;
-        selectedColumn_ = column;
-        Widget()->update();
-        AnnounceChanges(*this);
+    if (grid_.Select(row, column)) {
+        Changed();
     }
     return true;
 }
 
 void TCalendar::CommitSelection() {
-    SetDay(DayAt(selectedRow_, selectedColumn_));
+    SetDay(DayAt(SelectedRow(), SelectedColumn()));
 }

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "controls/control.h"
+#include "controls/month_grid.h"
 
 class TCalendar : public TWinControl {
 public:
     explicit TCalendar(TWinControl* parent);
 
-    int Year() const { return year_; }
-    int Month() const { return month_; }
-    int Day() const { return day_; }
+    int Year() const { return grid_.Year(); }
+    int Month() const { return grid_.Month(); }
+    int Day() const { return grid_.Day(); }
     // Values of 0 or less are ignored; an impossible date throws EConvertError
     // and leaves the calendar as it was.
     void SetYear(int value);
@@ -20,21 +21,21 @@ public:
     void SetDay(int value);
 
     bool UseCurrentDate() const { return useCurrentDate_; }
-    int StartOfWeek() const { return startOfWeek_; }
+    int StartOfWeek() const { return grid_.StartOfWeek(); }
     void SetStartOfWeek(int day);
     int GridLineWidth() const { return gridLineWidth_; }
     void SetGridLineWidth(int width);
 
     // The grid: row 0 holds day names, rows 1..6 the days.
-    static constexpr int kColumns = 7;
-    static constexpr int kRows = 7;
+    static constexpr int kColumns = MonthGrid::kColumns;
+    static constexpr int kRows = MonthGrid::kRows;
     static constexpr int kBorder = 2;
     // The day number in a cell, 0 for an empty cell or the header.
-    int DayAt(int row, int column) const;
+    int DayAt(int row, int column) const { return grid_.DayAt(row, column); }
     // What a cell shows: a day name in the header, a day number, or nothing.
     std::string CellText(int row, int column) const;
-    int SelectedRow() const { return selectedRow_; }
-    int SelectedColumn() const { return selectedColumn_; }
+    int SelectedRow() const { return grid_.SelectedRow(); }
+    int SelectedColumn() const { return grid_.SelectedColumn(); }
     // Where a cell lies in the control: left, top, width and height.
     struct CellBox {
         int left, top, width, height;
@@ -43,7 +44,7 @@ public:
     int ColumnWidth() const;
     int RowHeight() const;
     // The column of the month's first day.
-    int FirstColumn() const;
+    int FirstColumn() const { return grid_.FirstColumn(); }
 
     // Moves the selection onto a day cell; empty cells and the header refuse it.
     bool SelectCell(int row, int column);
@@ -53,16 +54,11 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    enum class Part { Year, Month, Day };
-    void SetDatePart(Part part, int value);
-    void PlaceSelection();
+    void SetDatePart(MonthGrid::Part part, int value);
+    // Shows a change of the date or the selection and tells assistive technology.
+    void Changed();
 
-    int year_ = 1;
-    int month_ = 1;
-    int day_ = 1;
-    int startOfWeek_ = 0;
+    MonthGrid grid_;
     int gridLineWidth_ = 1;
     bool useCurrentDate_ = true;
-    int selectedRow_ = 1;
-    int selectedColumn_ = 0;
 };

@@ -2,7 +2,6 @@
 #include "controls/check_box.h"
 
 #include <QCheckBox>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -31,15 +30,12 @@ void TCheckBox::SetDesignText(const std::string& text) {
     static_cast<QCheckBox*>(Widget())->setText(QString::fromStdString(text));
 }
 
+// The widget's toggled signal raises OnClick, for an assignment as for a click.
 void TCheckBox::SetChecked(bool checked) {
     if (checked == checked_) {
         return;
     }
-    {
-        const QSignalBlocker block(Widget());
-        static_cast<QCheckBox*>(Widget())->setChecked(checked);
-    }
-    StateChanged(checked);
+    static_cast<QCheckBox*>(Widget())->setChecked(checked);
 }
 
 void TCheckBox::StateChanged(bool checked) {

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -194,7 +193,6 @@ TComboBox::TComboBox(TWinControl* parent)
 
 void TComboBox::SetItems(const std::vector<std::string>& items) {
     items_ = items;
-    const QSignalBlocker block(Widget());
     const QString text = Box(*this)->lineEdit()->text();
     Box(*this)->clear();
     for (const std::string& item : items_) {
@@ -222,8 +220,6 @@ void TComboBox::SelectInList(int index) {
     const int start = edit->selectionStart();
     const int length = static_cast<int>(edit->selectedText().size());
     const int cursor = edit->cursorPosition();
-    const QSignalBlocker blockBox(Widget());
-    const QSignalBlocker blockEdit(edit);
     Box(*this)->setCurrentIndex(index);
     if (edit->text() != text) {
         edit->setText(text);
@@ -240,11 +236,12 @@ std::string TComboBox::Text() const {
 }
 
 void TComboBox::SetText(const std::string& text) {
-    ShowText(text);
+    if (Text() != text) {
+        ShowText(text);
+    }
 }
 
 void TComboBox::ShowText(const std::string& text) {
-    const QSignalBlocker block(Widget());
     Box(*this)->lineEdit()->setText(QString::fromStdString(text));
 }
 
@@ -294,16 +291,17 @@ bool TComboBox::CompleteTyped(const std::string& character) {
     return false;
 }
 
+// The list selection goes first, so that the change the key's edit reports
+// already has none; a key that deletes nothing reports a change of its own.
 void TComboBox::Backspace(const std::function<void()>& deleteKey) {
-    applyingKey_ = true;
-    deleteKey();
-    applyingKey_ = false;
     SelectInList(-1);
-    RaiseEvent(OnChange, this);
+    const std::string before = Text();
+    deleteKey();
+    if (Text() == before) {
+        RaiseEvent(OnChange, this);
+    }
 }
 
 void TComboBox::Edited() {
-    if (!applyingKey_) {
-        RaiseEvent(OnChange, this);
-    }
+    RaiseEvent(OnChange, this);
 }

@@ -45,5 +45,4 @@ private:
 
     std::vector<std::string> items_;
     int itemIndex_ = -1;
-    bool applyingKey_ = false;
 };

@@ -12,21 +12,11 @@ namespace {
 
 class EditWidget : public QLineEdit {
 public:
-    // Every change of the text raises OnChange, inside the change, as in a spin edit.
+    // Every change of the text raises OnChange, inside the change, as in a
+    // spin edit: the user's edits and the program's assignments alike.
     EditWidget(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
-        connect(this, &QLineEdit::textChanged, this, [this] {
-            if (settingText_) {
-                // Like a native field, a new text shows from its start, caret first.
-                setCursorPosition(0);
-            }
-            RaiseEvent(owner_.OnChange, &owner_);
-        });
-    }
-
-    void SetTextFromProgram(const QString& text) {
-        settingText_ = true;
-        setText(text);
-        settingText_ = false;
+        connect(this, &QLineEdit::textChanged, this,
+                [this] { RaiseEvent(owner_.OnChange, &owner_); });
     }
 
 protected:
@@ -47,7 +37,6 @@ protected:
 
 private:
     TEdit& owner_;
-    bool settingText_ = false;
 };
 
 QAccessibleInterface* EditFactory(const QString&, QObject* object) {
@@ -71,11 +60,14 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& text) {
-    auto* edit = static_cast<EditWidget*>(Widget());
+    auto* edit = static_cast<QLineEdit*>(Widget());
     const QString value = QString::fromStdString(text);
-    if (edit->text() != value) {
-        edit->SetTextFromProgram(value);
+    if (edit->text() == value) {
+        return;
     }
+    edit->setText(value);
+    // Like a native field, a new text shows from its start, caret first.
+    edit->setCursorPosition(0);
 }
 
 bool TEdit::ReadOnly() const {

@@ -9,6 +9,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
+#include "controls/text_fit.h"
 #include "controls/title_bar.h"
 
 namespace {
@@ -29,15 +30,8 @@ constexpr QChar kPopDirectionalIsolate = QChar(0x2069);
 // The first count characters as the reader sees them, with an ellipsis when
 // more follow; a character is never split from its marks.
 QString Shortened(const QString& text, int count) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int i = 0; i < count; ++i) {
-        end = finder.toNextBoundary();
-        if (end < 0 || end >= text.size()) {
-            return text;
-        }
-    }
-    return text.left(end) + kEllipsis;
+    const QString head = TextFit::FirstGraphemes(text, count);
+    return head.size() < text.size() ? head + kEllipsis : text;
 }
 
 // The box wraps its text at word boundaries only; a longer run of characters

@@ -19,14 +19,14 @@ namespace {
 // the edit, with the caret just after what was put in; the limit is measured
 // against the text before it. What was put in is cut to the room left, so a
 // paste keeps what fits, and the beep says that some of it did not. An edit may
-// shorten a text the program or a step made longer, but never lengthen it.
+// shorten a text the program or a step made longer, but never lengthen it; a
+// text the program sets is made the measure before it is set, so it is never cut.
 class LengthLimit : public QValidator {
 public:
     LengthLimit(const TSpinEdit& owner, QObject* parent) : QValidator(parent), owner_(owner) {}
     State validate(QString& input, int& caret) const override {
         const int limit = owner_.MaxLength();
-        if (settingText_ || limit <= 0 || input.size() <= limit ||
-            input.size() <= previous_.size()) {
+        if (limit <= 0 || input.size() <= limit || input.size() <= previous_.size()) {
             return Acceptable;
         }
         const qsizetype after = input.size() - caret;
@@ -47,14 +47,10 @@ public:
         return Acceptable;
     }
     void Remember(const QString& text) { previous_ = text; }
-    const QString& Previous() const { return previous_; }
-    // Text set by the program or a step is not limited.
-    void SetSettingText(bool setting) { settingText_ = setting; }
 
 private:
     const TSpinEdit& owner_;
     QString previous_;
-    bool settingText_ = false;
 };
 
 class SpinEditWidget : public QLineEdit {
@@ -62,11 +58,14 @@ public:
     SpinEditWidget(TSpinEdit& owner, QWidget* parent)
         : QLineEdit(parent), owner_(owner), limit_(new LengthLimit(owner, this)) {
         setValidator(limit_);
+        // Every change of the text raises OnChange, inside the change: the
+        // user's edits and the program's assignments and steps alike.
         connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
             // An edit cut back to the text it started from changes nothing.
-            if (text == limit_->Previous()) {
+            if (text == reported_) {
                 return;
             }
+            reported_ = text;
             limit_->Remember(text);
             RaiseEvent(owner_.OnChange, &owner_);
             // Qt announces the new text; a spin box announces its new value too.
@@ -79,9 +78,8 @@ public:
     TSpinEdit& Owner() const { return owner_; }
 
     void SetTextFromProgram(const QString& text) {
-        limit_->SetSettingText(true);
+        limit_->Remember(text);
         setText(text);
-        limit_->SetSettingText(false);
     }
 
 protected:
@@ -107,6 +105,8 @@ protected:
 private:
     TSpinEdit& owner_;
     LengthLimit* limit_;
+    // The text OnChange last reported.
+    QString reported_;
 };
 
 using Accessibility::Later;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -48,7 +49,10 @@ class CalendarTest : public ::testing::Test {
 protected:
     // The calendar is created on the given date, as the form is on today's.
     void Create(int year, int month, int day, int gridLineWidth = 0) {
-        SetClock([=] { return EncodeDate(year, month, day) + 0.5; });
+        CreateOn([=] { return EncodeDate(year, month, day) + 0.5; }, gridLineWidth);
+    }
+    void CreateOn(ClockSource clock, int gridLineWidth = 0) {
+        SetClock(std::move(clock));
         form.SetClientSize(240, 160);
         calendar = std::make_unique<TCalendar>(&form);
         calendar->SetBounds(16, 8, kWidth, kHeight);
@@ -129,6 +133,29 @@ TEST_F(CalendarTest, StartsOnTodayWithTodaySelectedAndUseCurrentDate) {
     calendar->SetMonth(4);
     EXPECT_FALSE(calendar->UseCurrentDate());
     EXPECT_EQ(changes, 1);
+}
+
+// A clock it cannot show leaves the calendar on its first day instead of
+// failing its creation: the system's clock throws for a moment outside the
+// years 1 to 9999, a replaced one may give a value that holds no date.
+TEST_F(CalendarTest, AClockOutsideItsYearsLeavesItOnItsFirstDay) {
+    constexpr std::time_t kYear10000 = 253402300800 + 2 * 86400;
+    constexpr std::time_t kYear0 = -62135596800 - 2 * 86400;
+    const ClockSource clocks[] = {
+        [] { return LocalDateTimeOf(kYear10000, 0); },
+        [] { return LocalDateTimeOf(kYear0, 0); },
+        [] { return EncodeDate(9999, 12, 31) + 1.5; },
+    };
+    for (const ClockSource& clock : clocks) {
+        CreateOn(clock);
+        EXPECT_EQ(DateOf(*calendar), "1-1-1");
+        EXPECT_EQ(calendar->DayAt(calendar->SelectedRow(), calendar->SelectedColumn()), 1);
+        EXPECT_EQ(Bounds(Grab(), calendar->Widget()->rect(), kHighlight), CellOfDay(1));
+        calendar->SetYear(2024);
+        EXPECT_EQ(DateOf(*calendar), "1-1-2024");
+        EXPECT_EQ(changes, 1);
+        changes = 0;
+    }
 }
 
 TEST_F(CalendarTest, EveryCellHoldsTheDayOfTheLayoutFormula) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <ctime>
 #include <string>
 
 #include "controls/application.h"
@@ -194,5 +195,31 @@ TEST_F(Activation, DoesNotHappenAgainAfterAnErrorBox) {
     EXPECT_EQ(activations_, 1);
     EXPECT_EQ(DialogState(*form), before);
 }
+
+// A start on a clock the dialog cannot show, past the year 9999 or before the
+// year 1, as the system's clock reads it: the dialog is still made and opens,
+// its first reading of the clock ends in the error box, and it still works.
+class StartOnAnEdgeClock : public Activation, public testing::WithParamInterface<std::time_t> {};
+
+TEST_P(StartOnAnEdgeClock, OpensTheDialogWithTheErrorBox) {
+    const std::time_t seconds = GetParam();
+    SetClock([seconds] { return LocalDateTimeOf(seconds, 0); });
+    const auto boxes = CaptureErrorBoxes([&] { CreateAndShow(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Invalid argument to date encode.");
+    EXPECT_TRUE(boxes[0].errorIcon);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->Widget()->isVisible());
+    const auto more = CaptureErrorBoxes([&] {
+        form->SpinEdit1->SetFocus();
+        PressKey(form->SpinEdit1->Widget(), Qt::Key_Up);
+    });
+    EXPECT_TRUE(more.empty());
+    EXPECT_EQ(form->SpinEdit1->Text(), "2001");
+    EXPECT_EQ(form->Calendar1->Year(), 2001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Year10000AndYear0, StartOnAnEdgeClock,
+                         testing::Values(253402300800 + 2 * 86400, -62135596800 - 2 * 86400));
 
 }  // namespace
