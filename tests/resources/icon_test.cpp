@@ -99,40 +99,51 @@ QRect BoundsOf(const QImage& image, const Colour& colour) {
     return bounds;
 }
 
+// A calendar sheet: a title bar at the top left, and a dark red ring, as thick as
+// the sheet's lines, around one white day cell.
+void ExpectCalendarSheet(const QImage& image) {
+    const int size = image.width();
+    SCOPED_TRACE(size);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "transparent around the sheet";
+    std::set<Colour> colours;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (qAlpha(image.pixel(x, y))) {
+                colours.insert(ColourAt(image, x, y));
+            }
+        }
+    }
+    EXPECT_EQ(colours, (std::set<Colour>{kBlack, kMaroon, kNavy, kSilver, kGrey, kWhite}));
+
+    const QRect title = BoundsOf(image, kNavy);
+    EXPECT_LT(title.top(), size / 4) << "title bar along the top";
+    EXPECT_LT(title.left(), size / 8) << "starting at the left";
+    EXPECT_LT(title.right(), size * 3 / 4) << "not across the whole width";
+
+    // The dark red ring is a closed outline around a white day cell.
+    const QRect ring = BoundsOf(image, kMaroon);
+    int thickness = 0;
+    while (thickness < ring.height() &&
+           ColourAt(image, ring.left() + ring.width() / 2, ring.top() + thickness) == kMaroon) {
+        ++thickness;
+    }
+    ASSERT_GE(ring.width(), 2 * thickness + 1);
+    ASSERT_GE(ring.height(), 2 * thickness + 1);
+    EXPECT_GT(ring.top(), title.bottom());
+    const QRect cell = ring.adjusted(thickness, thickness, -thickness, -thickness);
+    for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+            EXPECT_EQ(ColourAt(image, x, y), cell.contains(x, y) ? kWhite : kMaroon)
+                << x << ", " << y;
+        }
+    }
+}
+
 TEST(IconPicture, BothSizesShowACalendarSheet) {
     const std::vector<QImage> images = IconImages();
     ASSERT_EQ(images.size(), 2u);
     for (const QImage& image : images) {
-        const int size = image.width();
-        SCOPED_TRACE(size);
-        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "transparent around the sheet";
-        std::set<Colour> colours;
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                if (qAlpha(image.pixel(x, y))) {
-                    colours.insert(ColourAt(image, x, y));
-                }
-            }
-        }
-        EXPECT_EQ(colours, (std::set<Colour>{kBlack, kMaroon, kNavy, kSilver, kGrey, kWhite}));
-
-        const QRect title = BoundsOf(image, kNavy);
-        EXPECT_LT(title.top(), size / 4) << "title bar along the top";
-        EXPECT_LT(title.left(), size / 8) << "starting at the left";
-        EXPECT_LT(title.right(), size * 3 / 4) << "not across the whole width";
-
-        // The dark red ring is a closed outline around a white day cell.
-        const QRect ring = BoundsOf(image, kMaroon);
-        ASSERT_GE(ring.width(), 3);
-        ASSERT_GE(ring.height(), 3);
-        EXPECT_GT(ring.top(), title.bottom());
-        for (int y = ring.top(); y <= ring.bottom(); ++y) {
-            for (int x = ring.left(); x <= ring.right(); ++x) {
-                const bool edge =
-                    x == ring.left() || x == ring.right() || y == ring.top() || y == ring.bottom();
-                EXPECT_EQ(ColourAt(image, x, y), edge ? kMaroon : kWhite) << x << ", " << y;
-            }
-        }
+        ExpectCalendarSheet(image);
     }
 }
 
@@ -146,8 +157,44 @@ TEST(IconPicture, PngCopiesHoldTheIconsPixels) {
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(Png("datum-32.png"), images[0]);
     EXPECT_EQ(Png("datum-16.png"), images[1]);
-    EXPECT_EQ(Png("datum-64.png"),
-              images[0].scaled(64, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+// The sizes for screens of scale 2 and for software centres show the same sheet,
+// drawn at their size: thin lines and larger cells, not the small images enlarged.
+TEST(IconPicture, LargerSizesAreTheSheetDrawnAtTheirSize) {
+    const std::vector<QImage> images = IconImages();
+    ASSERT_EQ(images.size(), 2u);
+    const struct {
+        const char* file;
+        int size;
+        const QImage& design;
+    } drawn[] = {{"datum-16@2x.png", 32, images[1]},
+                 {"datum-64.png", 64, images[0]},
+                 {"datum-128.png", 128, images[0]},
+                 {"datum-256.png", 256, images[0]}};
+    for (const auto& icon : drawn) {
+        SCOPED_TRACE(icon.file);
+        // Only some of them are built in; all are installed from the resources folder.
+        const QImage image =
+            QImage(QStringLiteral(DATUM_RESOURCES_DIR "/icons/") + QString::fromLatin1(icon.file))
+                .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(icon.size, icon.size));
+        ExpectCalendarSheet(image);
+        EXPECT_NE(image,
+                  icon.design.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        // As many day cells across as the design: count white runs along the middle row
+        // of the ring, which crosses every column of cells.
+        const auto whiteRuns = [](const QImage& picture) {
+            const int y = BoundsOf(picture, kMaroon).center().y();
+            int runs = 0;
+            for (int x = 0; x < picture.width(); ++x) {
+                runs += ColourAt(picture, x, y) == kWhite &&
+                        (x == 0 || ColourAt(picture, x - 1, y) != kWhite);
+            }
+            return runs;
+        };
+        EXPECT_EQ(whiteRuns(image), whiteRuns(icon.design));
+    }
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// What the clock face, the world map and the spin button's arrows show.
+// What the clock face, the world map and the spin button's arrows show, as bitmaps
+// and as drawn for screens of scale 2.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QRect>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <vector>
 
 #include "resource_bytes.h"
 
@@ -202,6 +205,69 @@ INSTANTIATE_TEST_SUITE_P(
                     Place{"Tasman", 160, -40, false}, Place{"FarEastPacific", 185, 10, false}),
     [](const testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
 
+// --- The pictures drawn for screens of scale 2 ----------------------------------------------
+
+struct FinerPicture {
+    const char* bitmap;
+    const char* finer;
+    QRect drawing;  // in the bitmap's pixels
+};
+
+void PrintTo(const FinerPicture& picture, std::ostream* out) {
+    *out << picture.finer;
+}
+
+class DoubleResolution : public testing::TestWithParam<FinerPicture> {};
+
+// Twice the bitmap's width and height, white outside the doubled drawing; each
+// 2 x 2 block averages to about the bitmap's pixel, yet the edges are drawn
+// finer than the bitmap's pixels, not repeated from them.
+TEST_P(DoubleResolution, IsTheBitmapsDrawingAtTwiceItsResolution) {
+    const QImage coarse = Picture(GetParam().bitmap);
+    const QImage fine = Picture(GetParam().finer);
+    ASSERT_EQ(fine.size(), coarse.size() * 2);
+    const QRect drawing = GetParam().drawing;
+    EXPECT_EQ(NonWhiteOutside(fine, QRect(drawing.topLeft() * 2, drawing.size() * 2)), 0);
+
+    double totalDifference = 0;
+    int far = 0;
+    int finerBlocks = 0;
+    for (int y = drawing.top(); y <= drawing.bottom(); ++y) {
+        for (int x = drawing.left(); x <= drawing.right(); ++x) {
+            std::set<Colour> block;
+            int sums[3] = {0, 0, 0};
+            for (int j = 0; j < 2; ++j) {
+                for (int i = 0; i < 2; ++i) {
+                    const Colour colour = ColourAt(fine, 2 * x + i, 2 * y + j);
+                    block.insert(colour);
+                    sums[0] += std::get<0>(colour);
+                    sums[1] += std::get<1>(colour);
+                    sums[2] += std::get<2>(colour);
+                }
+            }
+            const auto [r, g, b] = ColourAt(coarse, x, y);
+            const double difference =
+                std::max({std::abs(sums[0] / 4.0 - r), std::abs(sums[1] / 4.0 - g),
+                          std::abs(sums[2] / 4.0 - b)});
+            totalDifference += difference;
+            far += difference > 64;
+            finerBlocks += block.size() > 1;
+        }
+    }
+    const int pixels = drawing.width() * drawing.height();
+    EXPECT_LT(totalDifference / pixels, 4.0) << "on average the same colours in the same places";
+    EXPECT_LT(far, pixels / 50) << "few pixels of the bitmap stand far from their block";
+    EXPECT_GT(finerBlocks, pixels / 50) << "edges drawn finer than the bitmap's pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Artwork, DoubleResolution,
+                         testing::Values(FinerPicture{"clock_face.bmp", "clock_face@2x.png", kFace},
+                                         FinerPicture{"world_map.bmp", "world_map@2x.png", kMap}),
+                         [](const testing::TestParamInfo<FinerPicture>& info) {
+                             const std::string name = info.param.bitmap;
+                             return name.substr(0, name.find('.'));
+                         });
+
 // --- The spin button's arrows ---------------------------------------------------------------
 
 struct Glyph {
@@ -235,5 +301,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Glyph>& info) {
         return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
     });
+
+const Colour kOlive{128, 128, 0};
+
+// At scale 2 each arrow is the same triangle, seven pixels of the bitmap (now 14)
+// wide at its base, in rows that widen by one pixel on each side, centred, with
+// an olive margin of two pixels all round.
+TEST(ArrowGlyphAtScaleTwo, IsTheTriangleDrawnAtTwiceTheResolution) {
+    for (const bool up : {true, false}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        const QImage glyph = Picture(up ? "spin_up@2x.png" : "spin_down@2x.png");
+        ASSERT_EQ(glyph.size(), QSize(18, 12));
+        std::vector<int> widths;  // black pixels per row, from the apex to the base
+        for (int row = 0; row < 12; ++row) {
+            const int y = up ? row : 11 - row;
+            int first = -1;
+            int last = -1;
+            for (int x = 0; x < 18; ++x) {
+                const Colour colour = ColourAt(glyph, x, y);
+                ASSERT_TRUE(colour == kBlack || colour == kOlive) << x << ", " << y;
+                if (colour == kBlack) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+            if (first < 0) {
+                continue;
+            }
+            EXPECT_GE(y, 2);
+            EXPECT_LE(y, 9);
+            EXPECT_EQ(first + last, 17) << "centred in row " << y;
+            widths.push_back(last - first + 1);
+        }
+        ASSERT_FALSE(widths.empty());
+        for (size_t i = 1; i < widths.size(); ++i) {
+            EXPECT_EQ(widths[i], widths[i - 1] + 2);
+        }
+        EXPECT_EQ(widths.back(), 14);
+    }
+}
 
 }  // namespace
