@@ -10,7 +10,6 @@
 
 #include "controls/accessible.h"
 #include "controls/image_file.h"
-#include "controls/look.h"
 #include "controls/mouse_capture.h"
 #include "controls/repeat_timer.h"
 
