@@ -217,7 +217,9 @@ TApplication::TApplication(int& argc, char** argv)
     QApplication::setPalette(ClassicPalette());
     QApplication::setFont(DialogFont());
     QIcon icon;
-    for (const char* path : {":/datum/datum-16.png", ":/datum/datum-32.png"}) {
+    // The 64 is the 32 drawn for screens of scale 2.
+    for (const char* path :
+         {":/datum/datum-16.png", ":/datum/datum-32.png", ":/datum/datum-64.png"}) {
         icon.addPixmap(QPixmap::fromImage(ReadImage(QString::fromLatin1(path), "PNG")));
     }
     QApplication::setWindowIcon(icon);

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include "controls/image_file.h"
-#include "controls/look.h"
 
 namespace {
 
@@ -19,17 +18,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (picture_.isNull() && !path.isEmpty()) {
+        // The window may have moved to a screen of another scale since.
+        const int scale = PictureScale(devicePixelRatioF());
+        if ((picture_.isNull() || scale != scale_) && !path.isEmpty()) {
+            scale_ = scale;
+            const QImage whole = ReadPicture(path, scale);
             // Only the top-left part is ever shown; keep no more than that.
-            picture_ = ReadImage(path, "BMP").copy(rect());
+            const qreal ratio = whole.devicePixelRatio();
+            picture_ = whole.copy(QRect(QPoint(0, 0), (QSizeF(size()) * ratio).toSize()));
+            picture_.setDevicePixelRatio(ratio);
         }
         QPainter painter(this);
-        ScalePicturesEvenly(painter);
-        painter.drawImage(0, 0, picture_);
+        DrawPicture(painter, QPoint(0, 0), picture_);
     }
 
 private:
     QImage picture_;
+    int scale_ = 0;
 };
 
 QAccessibleInterface* ImageFactory(const QString&, QObject* object) {

@@ -2,17 +2,6 @@
 #include "controls/look.h"
 
 #include <QGuiApplication>
-#include <QPaintDevice>
-#include <QPainter>
-#include <cmath>
-
-namespace {
-
-bool WholeRatio(qreal ratio) {
-    return ratio == std::round(ratio);
-}
-
-}  // namespace
 
 QColor ToQColor(TColor color) {
     const Rgb rgb = ColorToRgb(color);
@@ -64,11 +53,4 @@ QPalette ClassicPalette() {
     }
     palette.setColor(QPalette::Disabled, QPalette::Base, face);
     return palette;
-}
-
-void ScalePicturesEvenly(QPainter& painter) {
-    // Doubling each pixel keeps a picture crisp; at a ratio like 1.5, repeating
-    // every other row and column makes it uneven, so it is filtered instead.
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !WholeRatio(ratio));
 }

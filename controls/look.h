@@ -5,8 +5,6 @@
 #include <QFont>
 #include <QPalette>
 
-class QPainter;
-
 #include "controls/colors.h"
 
 QColor ToQColor(TColor color);
@@ -16,7 +14,5 @@ QFont DialogFont(bool underline = false);
 QPalette ClassicPalette();
 // Sets a role for the active and inactive states, leaving the disabled look alone.
 void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color);
-// Chooses how pictures and glyphs drawn next are scaled to the screen's pixels.
-void ScalePicturesEvenly(QPainter& painter);
 // Height of one line of dialog text.
 constexpr int kTextHeight = 13;

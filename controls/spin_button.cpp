@@ -10,15 +10,16 @@
 
 #include "controls/accessible.h"
 #include "controls/image_file.h"
-#include "controls/look.h"
 #include "controls/mouse_capture.h"
 #include "controls/repeat_timer.h"
 
 namespace {
 
 // The glyph's bottom-left colour marks its transparent pixels.
-QImage LoadGlyph(const QString& path) {
-    QImage image = ReadImage(path, "BMP").convertToFormat(QImage::Format_ARGB32);
+QImage LoadGlyph(const QString& path, int scale) {
+    const QImage picture = ReadPicture(path, scale);
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    image.setDevicePixelRatio(picture.devicePixelRatio());
     if (image.isNull()) {
         return image;
     }
@@ -32,10 +33,13 @@ QImage LoadGlyph(const QString& path) {
     return image;
 }
 
-const QImage& Glyph(TSpinButton::Half half) {
-    static const QImage up = LoadGlyph(QStringLiteral(":/datum/spin_up.bmp"));
-    static const QImage down = LoadGlyph(QStringLiteral(":/datum/spin_down.bmp"));
-    return half == TSpinButton::Half::Up ? up : down;
+// Each glyph as drawn for screens of scale 1 and of scale 2.
+const QImage& Glyph(TSpinButton::Half half, int scale) {
+    static const QImage up[] = {LoadGlyph(QStringLiteral(":/datum/spin_up.bmp"), 1),
+                                LoadGlyph(QStringLiteral(":/datum/spin_up.bmp"), 2)};
+    static const QImage down[] = {LoadGlyph(QStringLiteral(":/datum/spin_down.bmp"), 1),
+                                  LoadGlyph(QStringLiteral(":/datum/spin_down.bmp"), 2)};
+    return (half == TSpinButton::Half::Up ? up : down)[scale == 2 ? 1 : 0];
 }
 
 QRect HalfRect(const TSpinButton& button, TSpinButton::Half half) {
@@ -77,13 +81,13 @@ private:
         const bool down = owner_.DrawnDown(half);
         const QBrush fill = palette().button();
         qDrawWinButton(&painter, face, palette(), down, &fill);
-        const QImage& glyph = Glyph(half);
+        const QImage& glyph = Glyph(half, PictureScale(devicePixelRatioF()));
+        const QSize size = glyph.deviceIndependentSize().toSize();
         // Centred, with a spare pixel to the left and top; pressed moves it by one.
         const int shift = down ? 1 : 0;
-        const int x = face.x() + (face.width() - glyph.width() + 1) / 2 + shift;
-        const int y = face.y() + (face.height() - glyph.height() + 1) / 2 + shift;
-        ScalePicturesEvenly(painter);
-        painter.drawImage(x, y, glyph);
+        const int x = face.x() + (face.width() - size.width() + 1) / 2 + shift;
+        const int y = face.y() + (face.height() - size.height() + 1) / 2 + shift;
+        DrawPicture(painter, QPoint(x, y), glyph);
     }
 
     TSpinButton& owner_;

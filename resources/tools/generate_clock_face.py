@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes resources/clock_face.bmp, the clock face of the "Datum en tijd" page.
+"""Writes resources/clock_face.bmp, the clock face of the "Datum en tijd" page, and
+clock_face@2x.png, the same face drawn at twice the resolution for screens of scale 2.
 
 The face stands still at about a quarter past eleven. It is drawn in the top-left 139 x 143
 pixels of a white 675 x 506 canvas: a faint vertical gradient, 60 marks on a circle, and three
@@ -8,14 +9,17 @@ hands from the centre. The hands are anti-aliased with a fixed number of coverag
 blended against one paper colour rather than the gradient beneath, so that the palette stays
 small and exact: the drawing uses 70 colours, and the script refuses to write anything else.
 
-Usage: generate_clock_face.py [output.bmp]
+At scale 2 the same geometry is drawn on a canvas twice as wide and high: the hands' outlines
+are sampled at the finer pixels, and the studs and dots have patterns of their own.
+
+Usage: generate_clock_face.py [output.bmp]  (the @2x file is written beside it)
 """
 
 import math
 import os
 import sys
 
-from imaging import Canvas, bmp_bytes, write_file
+from imaging import Canvas, bmp_bytes, canvas_png_bytes, double_resolution_name, write_file
 
 CANVAS_WIDTH, CANVAS_HEIGHT = 675, 506
 FACE_WIDTH, FACE_HEIGHT = 139, 143
@@ -46,11 +50,28 @@ MINUTE_HAND = dict(angle=90, length=46, tail=7, waist=9, half_width=3.0)
 SECOND_HAND_SHAPE = dict(angle=90, length=50, tail=9, half_width=0.5)
 HUB_RADIUS = 2.2
 
-# A 4 x 4 hour stud, lit from the top left like a raised button.
-STUD = ("LLLT",
+# An hour stud per scale, lit from the top left like a raised button: 4 x 4 at scale 1.
+STUDS = {
+    1: ("LLLT",
         "LCCK",
         "LCTK",
-        "TKKK")
+        "TKKK"),
+    2: ("LLLLLLLT",
+        "LLLLLLTK",
+        "LLCCCCKK",
+        "LLCCCCKK",
+        "LLCCCTKK",
+        "LLCCTTKK",
+        "LTKKKKKK",
+        "TKKKKKKK"),
+}
+# A minute dot per scale, as the pixels it covers from its top-left corner: three pixels at
+# scale 1, a round dot of the same area at scale 2.
+DOTS = {
+    1: ((0, 0), (1, 0), (0, 1)),
+    2: ((1, 0), (2, 0), (0, 1), (1, 1), (2, 1), (3, 1), (0, 2), (1, 2), (2, 2), (3, 2),
+        (1, 3), (2, 3)),
+}
 STUD_COLOURS = {"L": LIGHT, "C": CYAN, "T": TEAL, "K": BLACK}
 
 
@@ -65,8 +86,8 @@ def along(origin, unit, distance, normal=(0.0, 0.0), offset=0.0):
             origin[1] + unit[1] * distance + normal[1] * offset)
 
 
-def gradient_colour(y):
-    t = y / (FACE_HEIGHT - 1)
+def gradient_colour(y, height):
+    t = y / (height - 1)
     return tuple(round(a + (b - a) * t) for a, b in zip(TOP_COLOUR, BOTTOM_COLOUR))
 
 
@@ -94,6 +115,11 @@ def coverage(polygon):
             if level:
                 result[(x, y)] = level
     return result
+
+
+def scaled(polygon, scale):
+    """A polygon drawn in scale-1 coordinates, in the pixels of a canvas at `scale`."""
+    return [(x * scale, y * scale) for x, y in polygon]
 
 
 def kite(angle, length, tail, waist, half_width):
@@ -133,16 +159,18 @@ class Face:
     is then one of a few solid colours or a mix of two of them at one of the coverage levels.
     """
 
-    def __init__(self):
-        self.pixels = [[None] * FACE_WIDTH for _ in range(FACE_HEIGHT)]
-        self.solid = [[None] * FACE_WIDTH for _ in range(FACE_HEIGHT)]
+    def __init__(self, scale):
+        self.scale = scale
+        self.width, self.height = FACE_WIDTH * scale, FACE_HEIGHT * scale
+        self.pixels = [[None] * self.width for _ in range(self.height)]
+        self.solid = [[None] * self.width for _ in range(self.height)]
 
     def put(self, x, y, colour):
         self.pixels[y][x] = self.solid[y][x] = colour
 
     def paint(self, polygon, colour):
         full = COVERAGE_LEVELS + 1
-        for (x, y), level in coverage(polygon).items():
+        for (x, y), level in coverage(scaled(polygon, self.scale)).items():
             under = self.solid[y][x]
             if level == full:
                 self.put(x, y, colour)
@@ -154,20 +182,23 @@ class Face:
     def onto(self, canvas):
         for y, row in enumerate(self.pixels):
             for x, colour in enumerate(row):
-                canvas.put(x, y, colour or gradient_colour(y))
+                canvas.put(x, y, colour or gradient_colour(y, self.height))
 
 
 def draw_marks(face):
+    scale = face.scale
+    stud = STUDS[scale]
     for minute in range(60):
         x, y = along(CENTRE, direction(minute * 6), MARK_RADIUS)
         if minute % 5:
-            # A three-pixel dot: the pixel under the point and its neighbours right and below.
-            px, py = math.floor(x), math.floor(y)
-            for dx, dy in ((0, 0), (1, 0), (0, 1)):
-                face.put(px + dx, py + dy, GREY)
+            # The dot starts at the pixel under the point.
+            left, top = math.floor(x) * scale, math.floor(y) * scale
+            for dx, dy in DOTS[scale]:
+                face.put(left + dx, top + dy, GREY)
         else:
-            left, top = round(x - 2), round(y - 2)
-            for dy, line in enumerate(STUD):
+            half = len(stud) / 2
+            left, top = round(x * scale - half), round(y * scale - half)
+            for dy, line in enumerate(stud):
                 for dx, key in enumerate(line):
                     face.put(left + dx, top + dy, STUD_COLOURS[key])
 
@@ -182,18 +213,24 @@ def draw_hands(face):
     face.paint(disc(HUB_RADIUS), SECOND_HAND)
 
 
+def draw(scale):
+    face = Face(scale)
+    draw_marks(face)
+    draw_hands(face)
+    canvas = Canvas(CANVAS_WIDTH * scale, CANVAS_HEIGHT * scale)
+    face.onto(canvas)
+    return canvas
+
+
 def main():
     output = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "clock_face.bmp")
-    face = Face()
-    draw_marks(face)
-    draw_hands(face)
-    canvas = Canvas(CANVAS_WIDTH, CANVAS_HEIGHT)
-    face.onto(canvas)
+    canvas = draw(1)
     colours = len(canvas.colours_in(FACE_WIDTH, FACE_HEIGHT))
     if colours != EXPECTED_COLOURS:
         sys.exit(f"the face uses {colours} colours, not {EXPECTED_COLOURS}")
     write_file(output, bmp_bytes(canvas, 24))
+    write_file(double_resolution_name(output), canvas_png_bytes(draw(2)))
 
 
 if __name__ == "__main__":

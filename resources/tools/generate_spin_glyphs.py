@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes resources/spin_up.bmp and resources/spin_down.bmp, the arrows of the spin button.
+"""Writes resources/spin_up.bmp and resources/spin_down.bmp, the arrows of the spin button,
+and spin_up@2x.png and spin_down@2x.png, the same arrows drawn for screens of scale 2.
 
-Each is a 9 x 6, 32-bit bitmap: a black triangle seven pixels wide and four high on olive.
-The spin button takes the bottom-left pixel's colour as transparent, so the olive margin
-around the triangle must stay unbroken.
+Each is a black triangle seven pixels wide and four high on olive, in a 9 x 6 bitmap (32-bit)
+at scale 1 and in an 18 x 12 picture at scale 2. A pixel is black when the triangle covers at
+least half of it, which at scale 1 gives the stepped arrow of one, three, five and seven
+pixels. The spin button takes the bottom-left pixel's colour as transparent, so the olive
+margin around the triangle must stay unbroken.
 
 Usage: generate_spin_glyphs.py [output directory]
 """
@@ -12,22 +15,34 @@ Usage: generate_spin_glyphs.py [output directory]
 import os
 import sys
 
-from imaging import Canvas, bmp_bytes, write_file
+from imaging import Canvas, bmp_bytes, canvas_png_bytes, write_file
 
 WIDTH, HEIGHT = 9, 6
 OLIVE = (128, 128, 0)
 BLACK = (0, 0, 0)
 
-# Black columns per row, top row first, as (first, last) or None for an all-olive row.
-UP_ROWS = (None, (4, 4), (3, 5), (2, 6), (1, 7), None)
-DOWN_ROWS = (None, (1, 7), (2, 6), (3, 5), (4, 4), None)
+# The triangles in glyph pixels at scale 1, with y growing downwards: apex, then base.
+UP = ((4.5, 1), (1, 5), (8, 5))
+DOWN = ((4.5, 5), (1, 1), (8, 1))
+SAMPLES = 16  # per axis and pixel, enough to tell a half-covered pixel
 
 
-def glyph(rows):
-    canvas = Canvas(WIDTH, HEIGHT, OLIVE)
-    for y, span in enumerate(rows):
-        if span:
-            for x in range(span[0], span[1] + 1):
+def inside(point, triangle):
+    (x, y), corners = point, triangle
+    signs = []
+    for (x1, y1), (x2, y2) in zip(corners, corners[1:] + corners[:1]):
+        signs.append((x2 - x1) * (y - y1) - (y2 - y1) * (x - x1) > 0)
+    return all(signs) or not any(signs)
+
+
+def glyph(triangle, scale):
+    corners = tuple((x * scale, y * scale) for x, y in triangle)
+    canvas = Canvas(WIDTH * scale, HEIGHT * scale, OLIVE)
+    for y in range(canvas.height):
+        for x in range(canvas.width):
+            hits = sum(inside((x + (i + 0.5) / SAMPLES, y + (j + 0.5) / SAMPLES), corners)
+                       for i in range(SAMPLES) for j in range(SAMPLES))
+            if 2 * hits >= SAMPLES * SAMPLES:
                 canvas.put(x, y, BLACK)
     return canvas
 
@@ -35,8 +50,10 @@ def glyph(rows):
 def main():
     directory = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..")
-    write_file(os.path.join(directory, "spin_up.bmp"), bmp_bytes(glyph(UP_ROWS), 32))
-    write_file(os.path.join(directory, "spin_down.bmp"), bmp_bytes(glyph(DOWN_ROWS), 32))
+    for name, triangle in (("spin_up", UP), ("spin_down", DOWN)):
+        write_file(os.path.join(directory, name + ".bmp"), bmp_bytes(glyph(triangle, 1), 32))
+        write_file(os.path.join(directory, name + "@2x.png"),
+                   canvas_png_bytes(glyph(triangle, 2)))
 
 
 if __name__ == "__main__":

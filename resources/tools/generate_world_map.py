@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes resources/world_map.bmp, the world map of the "Tijdzone" page.
+"""Writes resources/world_map.bmp, the world map of the "Tijdzone" page, and world_map@2x.png,
+the same map drawn at twice the resolution for screens of scale 2.
 
 The coastlines are the low-resolution GSHHG shorelines, rasterised by GMT's grdlandmask
 (Debian packages gmt and gmt-gshhg-low). The land mask is sampled onto a Miller cylindrical
 projection: it enlarges high latitudes, so Greenland and the Canadian Arctic islands are large,
 yet still reaches past 80 degrees north. Each map pixel is land when at least half of the mask
 cells inside it are land, which keeps the picture to two flat colours with no anti-aliasing.
+At scale 2 the same projection, placed as at scale 1, is sampled at pixels half as large.
 
-Usage: generate_world_map.py [output.bmp]
+Usage: generate_world_map.py [output.bmp]  (the @2x file is written beside it)
 """
 
 import array
@@ -18,7 +20,7 @@ import subprocess
 import sys
 import tempfile
 
-from imaging import Canvas, bmp_bytes, write_file
+from imaging import Canvas, bmp_bytes, canvas_png_bytes, double_resolution_name, write_file
 
 CANVAS_WIDTH, CANVAS_HEIGHT = 675, 506
 MAP_WIDTH, MAP_HEIGHT = 353, 184
@@ -87,16 +89,22 @@ def cell_span(start, end, origin, step, count):
     return first, last
 
 
-def land_pixels(sums, equator_row):
-    """The set of (x, y) canvas pixels that are land, with the equator at equator_row."""
+def land_pixels(sums, equator_row, scale=1):
+    """The set of (x, y) canvas pixels that are land, with the equator at equator_row.
+
+    At `scale` the canvas has that many pixels for each pixel of the map at scale 1, and
+    equator_row counts pixels at scale 1.
+    """
     mask_rows, mask_columns = len(sums), len(sums[0]) - 1
+    width = MAP_WIDTH * scale
+    pixels_per_radian = PIXELS_PER_RADIAN * scale
     column_spans = [
-        cell_span(x * 360 / MAP_WIDTH, (x + 1) * 360 / MAP_WIDTH, 0, MASK_STEP, mask_columns)
-        for x in range(MAP_WIDTH)]
+        cell_span(x * 360 / width, (x + 1) * 360 / width, 0, MASK_STEP, mask_columns)
+        for x in range(width)]
     land = set()
-    for y in range(FIRST_MAP_ROW, MAP_HEIGHT):
-        north = miller_latitude((equator_row - y) / PIXELS_PER_RADIAN)
-        south = miller_latitude((equator_row - y - 1) / PIXELS_PER_RADIAN)
+    for y in range(FIRST_MAP_ROW * scale, MAP_HEIGHT * scale):
+        north = miller_latitude((equator_row * scale - y) / pixels_per_radian)
+        south = miller_latitude((equator_row * scale - y - 1) / pixels_per_radian)
         # Mask rows run from the north edge downwards.
         first, last = cell_span(MASK_NORTH - north, MASK_NORTH - south, 0, MASK_STEP, mask_rows)
         if first >= last:
@@ -112,6 +120,7 @@ def land_pixels(sums, equator_row):
 def place_map(sums):
     """Chooses the equator row that puts the southern tip of South America on its row.
 
+    Returns the equator row and the land pixels at scale 1.
     The equator is moved up in quarter-pixel steps from a start where the tip lies below the
     map, and the first position that lifts it to SOUTHERN_TIP_ROW is kept.
     """
@@ -119,17 +128,18 @@ def place_map(sums):
     for _ in range(64):
         land = land_pixels(sums, equator_row)
         if max(y for _, y in land) == SOUTHERN_TIP_ROW:
-            return land
+            return equator_row, land
         equator_row -= 0.25
     sys.exit("could not place the southern tip on its row")
 
 
-def draw(land):
-    canvas = Canvas(CANVAS_WIDTH, CANVAS_HEIGHT)
-    for x in range(MAP_WIDTH):
-        canvas.put(x, 0, LIGHT_GREY)
-        canvas.put(x, 1, DARK_GREY)
-        for y in range(FIRST_MAP_ROW, MAP_HEIGHT):
+def draw(land, scale=1):
+    canvas = Canvas(CANVAS_WIDTH * scale, CANVAS_HEIGHT * scale)
+    for x in range(MAP_WIDTH * scale):
+        for y in range(scale):
+            canvas.put(x, y, LIGHT_GREY)
+            canvas.put(x, scale + y, DARK_GREY)
+        for y in range(FIRST_MAP_ROW * scale, MAP_HEIGHT * scale):
             canvas.put(x, y, LAND if (x, y) in land else SEA)
     return canvas
 
@@ -137,9 +147,21 @@ def draw(land):
 def main():
     output = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "world_map.bmp")
-    canvas = draw(place_map(running_sums(land_mask())))
+    sums = running_sums(land_mask())
+    equator_row, land = place_map(sums)
+    canvas = draw(land)
     assert canvas.colours_in(MAP_WIDTH, MAP_HEIGHT) == {LIGHT_GREY, DARK_GREY, LAND, SEA}
     write_file(output, bmp_bytes(canvas, 24))
+
+    fine_land = land_pixels(sums, equator_row, 2)
+    # The finer pixels follow the coast more closely, so the tip may reach a fine row lower,
+    # but not further.
+    tip = max(y for _, y in fine_land)
+    if not 2 * SOUTHERN_TIP_ROW <= tip <= 2 * SOUTHERN_TIP_ROW + 2:
+        sys.exit(f"the map at scale 2 ends on row {tip}, not near the map at scale 1's tip")
+    fine = draw(fine_land, 2)
+    assert fine.colours_in(MAP_WIDTH * 2, MAP_HEIGHT * 2) == {LIGHT_GREY, DARK_GREY, LAND, SEA}
+    write_file(double_resolution_name(output), canvas_png_bytes(fine))
 
 
 if __name__ == "__main__":

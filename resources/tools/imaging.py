@@ -3,9 +3,10 @@
 
 Only the standard library is used, so the generators run on any Python 3 without extra modules.
 The writers produce exactly the file layouts the dialog expects: uncompressed bottom-up
-BI_RGB bitmaps with a 54-byte header and no colour table, and plain RGBA PNG files.
+BI_RGB bitmaps with a 54-byte header and no colour table, and plain RGB or RGBA PNG files.
 """
 
+import os
 import struct
 import zlib
 
@@ -55,13 +56,18 @@ def bmp_bytes(canvas, bits_per_pixel):
     return file_header + info_header + bytes(pixel_data)
 
 
-def png_bytes(rgba_rows):
-    """A truecolour-with-alpha PNG of rows of (r, g, b, a) tuples, top row first."""
-    height = len(rgba_rows)
-    width = len(rgba_rows[0])
+def png_bytes(rows):
+    """A truecolour PNG of rows of pixels, top row first.
+
+    Pixels are (r, g, b, a) tuples, or (r, g, b) for a picture without transparency.
+    """
+    height = len(rows)
+    width = len(rows[0])
+    channels = len(rows[0][0])
+    assert channels in (3, 4)
     raw = bytearray()
-    for row in rgba_rows:
-        raw.append(0)  # filter type None: the images are tiny
+    for row in rows:
+        raw.append(0)  # filter type None: small, or mostly one colour
         for pixel in row:
             raw += bytes(pixel)
 
@@ -69,9 +75,22 @@ def png_bytes(rgba_rows):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    colour_type = 6 if channels == 4 else 2
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def canvas_png_bytes(canvas):
+    """A PNG of the canvas, for the double-resolution pictures."""
+    return png_bytes(canvas.rows)
+
+
+def double_resolution_name(name):
+    """The file holding the version of a picture drawn at scale 2: clock_face.bmp ->
+    clock_face@2x.png."""
+    stem, _ = os.path.splitext(name)
+    return stem + "@2x.png"
 
 
 def write_file(path, data):

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The pictures as the running dialog shows them: natural size from the
-// top-left corner, clipped by the image control, and the program's version.
+// top-left corner, clipped by the image control, the window icon and the
+// program's version.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 
@@ -48,6 +51,27 @@ TEST_F(Pictures, WorldMapLosesItsBottomRows) {
     ExpectShowsTopLeftOf(form->Image1, ":/datum/world_map.bmp");
     // The map's last shown row is row 176; South America's tip (row 178) is cut off.
     EXPECT_EQ(form->Image1->Widget()->grab().toImage().height(), 177);
+}
+
+// A window icon for each size a desktop asks for: the 64 is the 32 drawn for
+// screens of scale 2, not enlarged.
+TEST(WindowIcon, HoldsTheIconDrawnForEachSizeAndScale) {
+    const QIcon icon = QApplication::windowIcon();
+    const struct {
+        int size;
+        qreal ratio;
+        const char* file;
+    } cases[] = {{16, 1, "datum-16.png"}, {32, 1, "datum-32.png"}, {32, 2, "datum-64.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QImage stored = QImage(QStringLiteral(":/datum/") + QString::fromLatin1(c.file))
+                                  .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(stored.isNull());
+        const QImage shown = icon.pixmap(QSize(c.size, c.size), c.ratio)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown, stored);
+    }
 }
 
 TEST(Version, TheProgramReportsItsVersion) {

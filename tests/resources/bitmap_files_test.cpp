@@ -6,7 +6,6 @@
 
 #include "resource_bytes.h"
 
-namespace datum_test {
 namespace {
 
 struct BitmapShape {
@@ -25,7 +24,7 @@ void PrintTo(const BitmapShape& shape, std::ostream* out) {
 class BitmapFile : public testing::TestWithParam<BitmapShape> {
 protected:
     void SetUp() override {
-        bytes = embedded(QString::fromLatin1(GetParam().name));
+        bytes = Embedded(QString::fromLatin1(GetParam().name));
         ASSERT_EQ(bytes.size(), qsizetype(GetParam().fileSize));
     }
     QByteArray bytes;
@@ -34,21 +33,21 @@ protected:
 TEST_P(BitmapFile, HeadersHoldExactlyTheListedFields) {
     const BitmapShape& shape = GetParam();
     EXPECT_EQ(bytes.left(2), QByteArray("BM"));
-    EXPECT_EQ(u32(bytes, 2), shape.fileSize);
-    EXPECT_EQ(u16(bytes, 6), 0);
-    EXPECT_EQ(u16(bytes, 8), 0);
-    EXPECT_EQ(u32(bytes, 10), 54u) << "pixel data offset";
-    EXPECT_EQ(u32(bytes, 14), 40u) << "info header size";
-    EXPECT_EQ(i32(bytes, 18), shape.width);
-    EXPECT_EQ(i32(bytes, 22), shape.height) << "positive: rows stored bottom-up";
-    EXPECT_EQ(u16(bytes, 26), 1) << "planes";
-    EXPECT_EQ(u16(bytes, 28), shape.bitsPerPixel);
-    EXPECT_EQ(u32(bytes, 30), 0u) << "compression BI_RGB";
-    EXPECT_EQ(u32(bytes, 34), shape.imageSize);
-    EXPECT_EQ(i32(bytes, 38), 0) << "horizontal resolution";
-    EXPECT_EQ(i32(bytes, 42), 0) << "vertical resolution";
-    EXPECT_EQ(u32(bytes, 46), 0u) << "colours used";
-    EXPECT_EQ(u32(bytes, 50), 0u) << "colours important";
+    EXPECT_EQ(ReadU32(bytes, 2), shape.fileSize);
+    EXPECT_EQ(ReadU16(bytes, 6), 0);
+    EXPECT_EQ(ReadU16(bytes, 8), 0);
+    EXPECT_EQ(ReadU32(bytes, 10), 54u) << "pixel data offset";
+    EXPECT_EQ(ReadU32(bytes, 14), 40u) << "info header size";
+    EXPECT_EQ(ReadI32(bytes, 18), shape.width);
+    EXPECT_EQ(ReadI32(bytes, 22), shape.height) << "positive: rows stored bottom-up";
+    EXPECT_EQ(ReadU16(bytes, 26), 1) << "planes";
+    EXPECT_EQ(ReadU16(bytes, 28), shape.bitsPerPixel);
+    EXPECT_EQ(ReadU32(bytes, 30), 0u) << "compression BI_RGB";
+    EXPECT_EQ(ReadU32(bytes, 34), shape.imageSize);
+    EXPECT_EQ(ReadI32(bytes, 38), 0) << "horizontal resolution";
+    EXPECT_EQ(ReadI32(bytes, 42), 0) << "vertical resolution";
+    EXPECT_EQ(ReadU32(bytes, 46), 0u) << "colours used";
+    EXPECT_EQ(ReadU32(bytes, 50), 0u) << "colours important";
 }
 
 TEST_P(BitmapFile, BytesBesideTheColoursAreZero) {
@@ -88,4 +87,3 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace datum_test

@@ -13,7 +13,6 @@
 
 #include "resource_bytes.h"
 
-namespace datum_test {
 namespace {
 
 constexpr quint16 kDutch = 0x0413;
@@ -21,7 +20,7 @@ constexpr quint16 kIconType = 3;
 constexpr quint16 kGroupIconType = 14;
 constexpr quint16 kVersionType = 16;
 
-qsizetype align4(qsizetype offset) {
+qsizetype Align4(qsizetype offset) {
     return (offset + 3) & ~qsizetype(3);
 }
 
@@ -39,38 +38,38 @@ struct Resource {
 };
 
 // A zero-terminated UTF-16 string at `offset`; `offset` moves past the terminator.
-QString utf16At(const QByteArray& bytes, qsizetype& offset) {
+QString Utf16At(const QByteArray& bytes, qsizetype& offset) {
     QString text;
-    for (; offset + 1 < bytes.size() && u16(bytes, offset) != 0; offset += 2) {
-        text.append(QChar(u16(bytes, offset)));
+    for (; offset + 1 < bytes.size() && ReadU16(bytes, offset) != 0; offset += 2) {
+        text.append(QChar(ReadU16(bytes, offset)));
     }
     offset += 2;
     return text;
 }
 
-ResourceId idAt(const QByteArray& bytes, qsizetype& offset) {
-    if (u16(bytes, offset) == 0xFFFF) {
+ResourceId IdAt(const QByteArray& bytes, qsizetype& offset) {
+    if (ReadU16(bytes, offset) == 0xFFFF) {
         offset += 4;
-        return {u16(bytes, offset - 2), std::nullopt};
+        return {ReadU16(bytes, offset - 2), std::nullopt};
     }
-    return {0, utf16At(bytes, offset)};
+    return {0, Utf16At(bytes, offset)};
 }
 
 // The entries of a 32-bit .res file (the first, empty one included).
-std::vector<Resource> parseRes(const QByteArray& bytes) {
+std::vector<Resource> ParseRes(const QByteArray& bytes) {
     std::vector<Resource> resources;
     for (qsizetype entry = 0; entry + 8 <= bytes.size();) {
-        const quint32 dataSize = u32(bytes, entry);
-        const quint32 headerSize = u32(bytes, entry + 4);
+        const quint32 dataSize = ReadU32(bytes, entry);
+        const quint32 headerSize = ReadU32(bytes, entry + 4);
         qsizetype field = entry + 8;
         Resource resource;
-        resource.type = idAt(bytes, field);
-        resource.name = idAt(bytes, field);
-        field = align4(field);
-        resource.language = u16(bytes, field + 6);  // after DataVersion and MemoryFlags
+        resource.type = IdAt(bytes, field);
+        resource.name = IdAt(bytes, field);
+        field = Align4(field);
+        resource.language = ReadU16(bytes, field + 6);  // after DataVersion and MemoryFlags
         resource.data = bytes.mid(entry + headerSize, dataSize);
         resources.push_back(resource);
-        entry = align4(entry + headerSize + dataSize);
+        entry = Align4(entry + headerSize + dataSize);
     }
     return resources;
 }
@@ -84,34 +83,34 @@ struct VersionNode {
     std::vector<VersionNode> children;
 };
 
-VersionNode parseVersionNode(const QByteArray& bytes, qsizetype start) {
+VersionNode ParseVersionNode(const QByteArray& bytes, qsizetype start) {
     VersionNode node;
-    const qsizetype end = start + u16(bytes, start);
-    const quint16 valueLength = u16(bytes, start + 2);
-    node.isText = u16(bytes, start + 4) == 1;
+    const qsizetype end = start + ReadU16(bytes, start);
+    const quint16 valueLength = ReadU16(bytes, start + 2);
+    node.isText = ReadU16(bytes, start + 4) == 1;
     qsizetype offset = start + 6;
-    node.key = utf16At(bytes, offset);
-    offset = align4(offset);
+    node.key = Utf16At(bytes, offset);
+    offset = Align4(offset);
     // A text value's length counts UTF-16 units, a binary value's counts bytes.
     const qsizetype valueBytes = node.isText ? 2 * valueLength : valueLength;
     node.value = bytes.mid(offset, valueBytes);
     if (node.isText && valueLength > 0) {
         qsizetype textOffset = offset;
-        node.text = utf16At(bytes, textOffset);
+        node.text = Utf16At(bytes, textOffset);
     }
-    for (offset = align4(offset + valueBytes); offset < end; offset = align4(offset)) {
-        node.children.push_back(parseVersionNode(bytes, offset));
-        offset += u16(bytes, offset);
+    for (offset = Align4(offset + valueBytes); offset < end; offset = Align4(offset)) {
+        node.children.push_back(ParseVersionNode(bytes, offset));
+        offset += ReadU16(bytes, offset);
     }
     return node;
 }
 
 // Finds the MinGW resource compiler and the preprocessor it needs; empty when not installed.
-QString windres() {
+QString Windres() {
     return QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-windres"));
 }
 
-QString preprocessor() {
+QString Preprocessor() {
     // windres runs the MinGW gcc by default; the host's cpp serves as well when that is absent.
     const QString mingw = QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-gcc"));
     return mingw.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("cpp")) : mingw;
@@ -120,22 +119,22 @@ QString preprocessor() {
 class CompiledResourceScript : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (windres().isEmpty()) {
+        if (Windres().isEmpty()) {
             return;
         }
         QTemporaryDir work;
         const QString output = work.filePath(QStringLiteral("datum.res"));
         QProcess compiler;
         compiler.start(
-            windres(),
-            {QStringLiteral("--preprocessor=") + preprocessor(), QStringLiteral("-O"),
+            Windres(),
+            {QStringLiteral("--preprocessor=") + Preprocessor(), QStringLiteral("-O"),
              QStringLiteral("res"), QStringLiteral("-i"),
              QStringLiteral(DATUM_RESOURCES_DIR "/datum.rc"), QStringLiteral("-o"), output});
         compiler.waitForFinished();
         compilerMessages = new QByteArray(compiler.readAllStandardError());
         QFile res(output);
         if (compiler.exitCode() == 0 && res.open(QIODevice::ReadOnly)) {
-            resources = new std::vector<Resource>(parseRes(res.readAll()));
+            resources = new std::vector<Resource>(ParseRes(res.readAll()));
         }
     }
     static void TearDownTestSuite() {
@@ -146,15 +145,15 @@ protected:
     }
 
     void SetUp() override {
-        if (windres().isEmpty()) {
+        if (Windres().isEmpty()) {
             GTEST_SKIP()
                 << "x86_64-w64-mingw32-windres is not installed (binutils-mingw-w64-x86-64)";
         }
-        ASSERT_FALSE(preprocessor().isEmpty()) << "windres needs a C preprocessor";
+        ASSERT_FALSE(Preprocessor().isEmpty()) << "windres needs a C preprocessor";
         ASSERT_NE(resources, nullptr) << "windres failed: " << compilerMessages->toStdString();
     }
 
-    static const Resource* find(quint16 type, const ResourceId& name) {
+    static const Resource* Find(quint16 type, const ResourceId& name) {
         for (const Resource& resource : *resources) {
             if (!resource.type.text && resource.type.number == type &&
                 resource.name.text == name.text &&
@@ -165,9 +164,9 @@ protected:
         return nullptr;
     }
 
-    static VersionNode versionInfo() {
-        const Resource* version = find(kVersionType, {1, std::nullopt});
-        return version ? parseVersionNode(version->data, 0) : VersionNode{};
+    static VersionNode VersionInfo() {
+        const Resource* version = Find(kVersionType, {1, std::nullopt});
+        return version ? ParseVersionNode(version->data, 0) : VersionNode{};
     }
 
     static inline std::vector<Resource>* resources = nullptr;
@@ -175,29 +174,29 @@ protected:
 };
 
 TEST_F(CompiledResourceScript, FixedVersionPartIs1010ForAWindowsApplication) {
-    const Resource* version = find(kVersionType, {1, std::nullopt});
+    const Resource* version = Find(kVersionType, {1, std::nullopt});
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->language, kDutch);
-    const VersionNode root = parseVersionNode(version->data, 0);
+    const VersionNode root = ParseVersionNode(version->data, 0);
     EXPECT_EQ(root.key.toStdString(), "VS_VERSION_INFO");
     const QByteArray& fixed = root.value;
     ASSERT_EQ(fixed.size(), 52);
-    EXPECT_EQ(u32(fixed, 0), 0xFEEF04BDu) << "signature";
-    EXPECT_EQ(u32(fixed, 8), 0x00010000u) << "file version 1.0";
-    EXPECT_EQ(u32(fixed, 12), 0x00010000u) << "file version .1.0";
-    EXPECT_EQ(u32(fixed, 16), 0x00010000u) << "product version 1.0";
-    EXPECT_EQ(u32(fixed, 20), 0x00010000u) << "product version .1.0";
-    EXPECT_EQ(u32(fixed, 24), 0x3Fu) << "flags mask";
-    EXPECT_EQ(u32(fixed, 28), 0u) << "flags";
-    EXPECT_EQ(u32(fixed, 32), 0x4u) << "VOS__WINDOWS32";
-    EXPECT_EQ(u32(fixed, 36), 0x1u) << "VFT_APP";
-    EXPECT_EQ(u32(fixed, 40), 0u) << "subtype";
-    EXPECT_EQ(u32(fixed, 44), 0u) << "date";
-    EXPECT_EQ(u32(fixed, 48), 0u) << "date";
+    EXPECT_EQ(ReadU32(fixed, 0), 0xFEEF04BDu) << "signature";
+    EXPECT_EQ(ReadU32(fixed, 8), 0x00010000u) << "file version 1.0";
+    EXPECT_EQ(ReadU32(fixed, 12), 0x00010000u) << "file version .1.0";
+    EXPECT_EQ(ReadU32(fixed, 16), 0x00010000u) << "product version 1.0";
+    EXPECT_EQ(ReadU32(fixed, 20), 0x00010000u) << "product version .1.0";
+    EXPECT_EQ(ReadU32(fixed, 24), 0x3Fu) << "flags mask";
+    EXPECT_EQ(ReadU32(fixed, 28), 0u) << "flags";
+    EXPECT_EQ(ReadU32(fixed, 32), 0x4u) << "VOS__WINDOWS32";
+    EXPECT_EQ(ReadU32(fixed, 36), 0x1u) << "VFT_APP";
+    EXPECT_EQ(ReadU32(fixed, 40), 0u) << "subtype";
+    EXPECT_EQ(ReadU32(fixed, 44), 0u) << "date";
+    EXPECT_EQ(ReadU32(fixed, 48), 0u) << "date";
 }
 
 TEST_F(CompiledResourceScript, StringTableIsDutchWithTenKeysInOrder) {
-    const VersionNode root = versionInfo();
+    const VersionNode root = VersionInfo();
     ASSERT_EQ(root.children.size(), 2u);
     const VersionNode& stringFileInfo = root.children[0];
     EXPECT_EQ(stringFileInfo.key.toStdString(), "StringFileInfo");
@@ -228,7 +227,7 @@ TEST_F(CompiledResourceScript, StringTableIsDutchWithTenKeysInOrder) {
 }
 
 TEST_F(CompiledResourceScript, TranslationIsDutchInCodePage1252) {
-    const VersionNode root = versionInfo();
+    const VersionNode root = VersionInfo();
     ASSERT_EQ(root.children.size(), 2u);
     const VersionNode& varFileInfo = root.children[1];
     EXPECT_EQ(varFileInfo.key.toStdString(), "VarFileInfo");
@@ -236,18 +235,18 @@ TEST_F(CompiledResourceScript, TranslationIsDutchInCodePage1252) {
     const VersionNode& translation = varFileInfo.children[0];
     EXPECT_EQ(translation.key.toStdString(), "Translation");
     ASSERT_EQ(translation.value.size(), 4);
-    EXPECT_EQ(u16(translation.value, 0), kDutch);
-    EXPECT_EQ(u16(translation.value, 2), 1252);
+    EXPECT_EQ(ReadU16(translation.value, 0), kDutch);
+    EXPECT_EQ(ReadU16(translation.value, 2), 1252);
 }
 
 TEST_F(CompiledResourceScript, MainIconGroupHoldsTheIconFilesTwoImages) {
-    const Resource* group = find(kGroupIconType, {0, QStringLiteral("MAINICON")});
+    const Resource* group = Find(kGroupIconType, {0, QStringLiteral("MAINICON")});
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->language, kDutch);
     const QByteArray& directory = group->data;
     ASSERT_EQ(directory.size(), 6 + 2 * 14);
-    EXPECT_EQ(u16(directory, 2), 1) << "type: icon";
-    EXPECT_EQ(u16(directory, 4), 2) << "image count";
+    EXPECT_EQ(ReadU16(directory, 2), 1) << "type: icon";
+    EXPECT_EQ(ReadU16(directory, 4), 2) << "image count";
 
     QFile icoFile(QStringLiteral(DATUM_RESOURCES_DIR "/datum.ico"));
     ASSERT_TRUE(icoFile.open(QIODevice::ReadOnly));
@@ -262,13 +261,12 @@ TEST_F(CompiledResourceScript, MainIconGroupHoldsTheIconFilesTwoImages) {
         EXPECT_EQ(quint8(directory.at(entry)), images[i].size);
         EXPECT_EQ(quint8(directory.at(entry + 1)), images[i].size);
         EXPECT_EQ(quint8(directory.at(entry + 2)), 16) << "colours";
-        EXPECT_EQ(u16(directory, entry + 6), 4) << "bits per pixel";
-        EXPECT_EQ(u32(directory, entry + 8), images[i].bytes);
-        const Resource* icon = find(kIconType, {u16(directory, entry + 12), std::nullopt});
+        EXPECT_EQ(ReadU16(directory, entry + 6), 4) << "bits per pixel";
+        EXPECT_EQ(ReadU32(directory, entry + 8), images[i].bytes);
+        const Resource* icon = Find(kIconType, {ReadU16(directory, entry + 12), std::nullopt});
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->data, ico.mid(u32(ico, 6 + 16 * i + 12), images[i].bytes));
+        EXPECT_EQ(icon->data, ico.mid(ReadU32(ico, 6 + 16 * i + 12), images[i].bytes));
     }
 }
 
 }  // namespace
-}  // namespace datum_test
