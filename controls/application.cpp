@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QIcon>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
@@ -28,8 +27,6 @@
 TApplication* Application = nullptr;
 
 namespace {
-
-constexpr int kPixmapCacheKb = 1024;
 
 // What Qt said while it tried the platforms, in order.
 QStringList& StartupWarnings() {
@@ -220,11 +217,6 @@ TApplication::TApplication(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(ClassicPalette());
-    // The style caches the pieces it draws under the palette's key, and every
-    // colour change (the Internet-time page greying out and back) gives a widget
-    // a new one; the stale pieces would pile up to Qt's 10 MiB limit. The
-    // pieces the dialog shows at one time need far less than this, at any scale.
-    QPixmapCache::setCacheLimit(kPixmapCacheKb);
     QApplication::setFont(DialogFont());
     QIcon icon;
     for (const char* path : {":/datum/datum-16.png", ":/datum/datum-32.png"}) {
