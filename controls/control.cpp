@@ -2,7 +2,6 @@
 #include "controls/control.h"
 
 #include <QApplication>
-#include <QPixmapCache>
 #include <QWidget>
 #include <algorithm>
 
@@ -93,12 +92,6 @@ void TControl::ApplyLook() {
     palette.setColor(QPalette::Window, ToQColor(color_));
     widget_->setPalette(palette);
     widget_->setFont(DialogFont(font_.Underline()));
-    // The style keeps the pieces it draws (a combo box's arrow) in Qt's pixmap
-    // cache under the palette's key, and a changed palette gets a key never
-    // seen again. Qt drops an old piece only when the cache is full and keeps
-    // its key for good, so each colour change (the Internet-time page greying
-    // out and back) would leave memory behind for as long as the program runs.
-    QPixmapCache::clear();
 }
 
 void TControl::ApplyFieldLook() {
