@@ -14,8 +14,11 @@
 //
 //   memory_soak [seconds] [seed] [report interval in seconds]
 //   (defaults: 600 s, seed 1, a report every 30 s)
+// With MEMORY_SOAK_NO_TEARDOWN set it ends without releasing anything, so that
+// under heaptrack what the program still holds shows as leaked.
 #include <malloc.h>
 
+#include <unistd.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -30,7 +33,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -182,14 +184,12 @@ QString OddText() {
 
 void PressKey() {
     static const Qt::Key kKeys[] = {
-        Qt::Key_Up,        Qt::Key_Down,   Qt::Key_Left,   Qt::Key_Right, Qt::Key_Up,
-        Qt::Key_Down,      Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Backspace,
-        Qt::Key_Delete,    Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,
-        Qt::Key_F4};
+        Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Left,    Qt::Key_Right,     Qt::Key_Up,
+        Qt::Key_Down,   Qt::Key_Tab,      Qt::Key_Backtab, Qt::Key_Backspace, Qt::Key_Delete,
+        Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,    Qt::Key_End,       Qt::Key_F4};
     static const char kCharacters[] = "0123456789012345678901234567890123456789-+$xX .abcMAJSOND";
-    static const Qt::KeyboardModifiers kModifiers[] = {Qt::NoModifier, Qt::NoModifier,
-                                                       Qt::NoModifier, Qt::ShiftModifier,
-                                                       Qt::ControlModifier};
+    static const Qt::KeyboardModifiers kModifiers[] = {
+        Qt::NoModifier, Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier};
     QWidget* focus = QApplication::focusWidget();
     if (QApplication::activePopupWidget() == nullptr && focus != nullptr && IsEnding(focus)) {
         QTest::keyClick(Window(), Qt::Key_Tab);
@@ -353,10 +353,11 @@ int main(int argc, char** argv) {
     });
     closer.start();
 
-    std::printf("| %7s | %9s | %7s | %7s | %6s | %9s | %9s | %9s |\n", "seconds", "steps",
-                "boxes", "menus", "walks", "RSS kB", "heap kB", "arena kB");
-    std::printf("|--------:|----------:|--------:|--------:|-------:|----------:|----------:|"
-                "----------:|\n");
+    std::printf("| %7s | %9s | %7s | %7s | %6s | %9s | %9s | %9s |\n", "seconds", "steps", "boxes",
+                "menus", "walks", "RSS kB", "heap kB", "arena kB");
+    std::printf(
+        "|--------:|----------:|--------:|--------:|-------:|----------:|----------:|"
+        "----------:|\n");
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     double nextReport = 0;
@@ -368,8 +369,8 @@ int main(int argc, char** argv) {
             const struct mallinfo2 heap = mallinfo2();
             lastKb = ResidentKb();
             std::printf("| %7.0f | %9ld | %7ld | %7ld | %6ld | %9ld | %9zu | %9zu |\n", elapsed,
-                        g_totals.steps, g_totals.errorBoxes, g_totals.menus, g_totals.walks,
-                        lastKb, heap.uordblks / 1024, (heap.arena + heap.hblkhd) / 1024);
+                        g_totals.steps, g_totals.errorBoxes, g_totals.menus, g_totals.walks, lastKb,
+                        heap.uordblks / 1024, (heap.arena + heap.hblkhd) / 1024);
             std::fflush(stdout);
             nextReport += interval;
         }
@@ -386,9 +387,8 @@ int main(int argc, char** argv) {
     std::printf(
         "%ld steps, %ld error boxes, %ld menus, %ld walks, %ld restarts\n"
         "RSS after the first minute %ld kB, at the end %ld kB: %+ld kB (%s)\n",
-        g_totals.steps, g_totals.errorBoxes, g_totals.menus, g_totals.walks,
-        g_totals.restarts, firstMinuteKb, lastKb, growth,
-        growth <= kAllowedGrowthKb ? "flat" : "GROWS");
+        g_totals.steps, g_totals.errorBoxes, g_totals.menus, g_totals.walks, g_totals.restarts,
+        firstMinuteKb, lastKb, growth, growth <= kAllowedGrowthKb ? "flat" : "GROWS");
     // Under heaptrack, what the program holds at the end then shows as leaked.
     if (std::getenv("MEMORY_SOAK_NO_TEARDOWN") != nullptr) {
         std::fflush(stdout);
