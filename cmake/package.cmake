@@ -27,12 +27,14 @@ install(FILES packaging/lintian-overrides
 
 # A stripped program, as dh_strip leaves it: without the compilers' notes either.
 # CPACK_STRIP_FILES runs the install with CMAKE_INSTALL_DO_STRIP set.
-install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-      --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:datum>\"
-      COMMAND_ERROR_IS_FATAL ANY)
-  endif()")
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:datum>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endif()
 
 set(CPACK_PACKAGE_NAME datum)
 # All four parts, as the program and its metainfo give it; packaging/changelog
