@@ -212,6 +212,8 @@ TApplication::TApplication(int& argc, char** argv)
     quitRequest_ = std::make_unique<QObject>();
 
     QApplication::setApplicationVersion(QStringLiteral(DATUM_VERSION));
+    // The Wayland app_id, by which a shell finds the menu entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("nl.datum.datum"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(ClassicPalette());

@@ -5,14 +5,34 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <vector>
 
 #include "controls/accessible.h"
 
 namespace {
 
 constexpr int kDropDownCount = 8;
+
+// The style keeps the pieces it draws (the arrow) in Qt's pixmap cache under
+// the palette's key, and each colour change gives the box a palette with a new
+// key, though it only ever switches between a few colour sets. Qt 6.4 holds on
+// to every key it was given until the program ends, so the box paints with one
+// palette per colour set, and its keys stay the same few.
+QPalette SharedPalette(const QPalette& palette) {
+    static std::vector<QPalette> shared;
+    for (const QPalette& known : shared) {
+        if (known == palette) {
+            QPalette same = known;
+            same.setCurrentColorGroup(palette.currentColorGroup());
+            return same;
+        }
+    }
+    shared.push_back(palette);
+    return palette;
+}
 
 // The edit field: typed characters go through auto-completion first, and
 // Backspace always reports a change.
@@ -86,6 +106,17 @@ public:
     }
 
 protected:
+    // Qt's own painting, with the shared palette.
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.palette = SharedPalette(option.palette);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
     // In the dropped-down list the keys that move the selection choose at once,
     // as in the closed box; the mouse only moves the highlight until a click.
     // Enter on the item already chosen just closes the list; Escape closes it
