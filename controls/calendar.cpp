@@ -508,7 +508,7 @@ void CalendarAccessible::AnnounceChanges() {
 
 QAccessibleInterface* CalendarFactory(const QString&, QObject* object) {
     auto* widget = dynamic_cast<CalendarWidget*>(object);
-    return widget != nullptr ? ScreenPixels::Wrap(object, new CalendarAccessible(widget->Owner()))
+    return widget != nullptr ? AssistiveView::Wrap(object, new CalendarAccessible(widget->Owner()))
                              : nullptr;
 }
 
@@ -518,7 +518,7 @@ void AnnounceChanges(const TCalendar& calendar) {
         return;
     }
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(calendar.Widget());
-    if (auto* table = dynamic_cast<CalendarAccessible*>(ScreenPixels::Unwrap(iface))) {
+    if (auto* table = dynamic_cast<CalendarAccessible*>(AssistiveView::Unwrap(iface))) {
         table->AnnounceChanges();
     }
 }

@@ -57,7 +57,7 @@ public:
 
 QAccessibleInterface* ComboEditFactory(const QString&, QObject* object) {
     auto* edit = dynamic_cast<ComboEdit*>(object);
-    return edit != nullptr ? ScreenPixels::Wrap(object, new ComboEditAccessible(edit)) : nullptr;
+    return edit != nullptr ? AssistiveView::Wrap(object, new ComboEditAccessible(edit)) : nullptr;
 }
 
 // The box takes the keys before its edit field: the arrows step through the

@@ -52,7 +52,7 @@ private:
 
 QAccessibleInterface* EditFactory(const QString&, QObject* object) {
     auto* edit = dynamic_cast<EditWidget*>(object);
-    return edit != nullptr ? ScreenPixels::Wrap(object, new Accessibility::LineEditAccessible(edit))
+    return edit != nullptr ? AssistiveView::Wrap(object, new Accessibility::LineEditAccessible(edit))
                            : nullptr;
 }
 

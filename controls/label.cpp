@@ -43,7 +43,7 @@ private:
 
 QAccessibleInterface* LabelFactory(const QString&, QObject* object) {
     auto* label = dynamic_cast<LabelWidget*>(object);
-    return label != nullptr ? ScreenPixels::Wrap(object, new LabelAccessible(label)) : nullptr;
+    return label != nullptr ? AssistiveView::Wrap(object, new LabelAccessible(label)) : nullptr;
 }
 
 }  // namespace

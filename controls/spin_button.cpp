@@ -171,7 +171,7 @@ private:
 
 QAccessibleInterface* SpinButtonFactory(const QString&, QObject* object) {
     auto* widget = dynamic_cast<SpinButtonWidget*>(object);
-    return widget != nullptr ? ScreenPixels::Wrap(object, new SpinButtonAccessible(widget->Owner()))
+    return widget != nullptr ? AssistiveView::Wrap(object, new SpinButtonAccessible(widget->Owner()))
                              : nullptr;
 }
 

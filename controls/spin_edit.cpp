@@ -162,7 +162,7 @@ private:
 
 QAccessibleInterface* SpinEditFactory(const QString&, QObject* object) {
     auto* edit = dynamic_cast<SpinEditWidget*>(object);
-    return edit != nullptr ? ScreenPixels::Wrap(object, new SpinEditAccessible(edit, edit->Owner()))
+    return edit != nullptr ? AssistiveView::Wrap(object, new SpinEditAccessible(edit, edit->Owner()))
                            : nullptr;
 }
 
