@@ -259,8 +259,22 @@ using Accessibility::PartAccessible;
 
 constexpr int kCells = TCalendar::kRows * TCalendar::kColumns;
 
+// A day reads as the whole date, "woensdag 20 maart 2024", in the locale's
+// names: moving through the grid, the reader hears which day it is on.
 QString CellName(const TCalendar& calendar, int row, int column) {
-    return QString::fromStdString(calendar.CellText(row, column));
+    const int day = row > 0 ? calendar.DayAt(row, column) : 0;
+    if (day <= 0) {
+        return QString::fromStdString(calendar.CellText(row, column));
+    }
+    const TFormatSettings& settings = FormatSettings();
+    const int weekday = DayOfWeek(EncodeDate(calendar.Year(), calendar.Month(), day));
+    if (weekday < 1 || weekday > 7) {
+        return QString::number(day);
+    }
+    return QString::fromStdString(settings.LongDayNames[static_cast<size_t>(weekday - 1)]) +
+           u' ' + QString::number(day) + u' ' +
+           QString::fromStdString(settings.LongMonthNames[static_cast<size_t>(calendar.Month() - 1)]) +
+           u' ' + QString::number(calendar.Year());
 }
 
 // "december 2026", in the locale's month names as the grid uses its day names.

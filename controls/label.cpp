@@ -30,6 +30,19 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
+    // Qt finds a labelled control's label by its buddy; the label names it.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> found =
+            QAccessibleWidget::relations(match);
+        QWidget* buddy = static_cast<QLabel*>(widget())->buddy();
+        if ((match & QAccessible::Labelled) != 0 && buddy != nullptr) {
+            if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(buddy)) {
+                found.append({named, QAccessible::Labelled});
+            }
+        }
+        return found;
+    }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.readOnly = true;
@@ -59,6 +72,10 @@ TLabel::TLabel(TWinControl* parent)
     label->setContentsMargins(0, 0, 0, 0);
     StackUnderWindowedSiblings();
     ApplyLook();
+}
+
+void TLabel::SetFocusControl(TWinControl* control) {
+    static_cast<QLabel*>(Widget())->setBuddy(control != nullptr ? control->Widget() : nullptr);
 }
 
 void TLabel::SetCaption(const std::string& caption) {

@@ -12,6 +12,9 @@ public:
     std::string Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
     void SetDesignText(const std::string& text) override { SetCaption(text); }
+    // The control this label names, for a screen reader: it reads the label
+    // as the control's name.
+    void SetFocusControl(TWinControl* control);
     void SetBounds(int left, int top, int width, int height) override;
     void ApplyLook() override;
 

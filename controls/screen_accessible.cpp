@@ -2,6 +2,8 @@
 #include "controls/screen_accessible.h"
 
 #include <QAccessibleInterface>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextBoundaryFinder>
@@ -79,7 +81,8 @@ int Scale(int value, int origin, qreal ratio) {
 // offer no action or edit until the box is closed.
 class ViewAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
 public:
-    explicit ViewAccessible(QAccessibleInterface* inner) : inner_(QAccessible::uniqueId(inner)) {}
+    explicit ViewAccessible(QAccessibleInterface* inner, bool qts = false)
+        : inner_(QAccessible::uniqueId(inner)), qts_(qts) {}
 
     ~ViewAccessible() override {
         for (const auto& [inner, wrapper] : parts_) {
@@ -137,7 +140,19 @@ public:
         return -1;
     }
     QString text(QAccessible::Text t) const override {
-        return Inner() != nullptr ? Inner()->text(t) : QString();
+        if (Inner() == nullptr) {
+            return {};
+        }
+        // Some of Qt's interfaces (the combo box's, on this platform) name
+        // themselves by their value whatever name the widget was given.
+        if (qts_ && t == QAccessible::Name) {
+            if (const auto* widget = qobject_cast<const QWidget*>(object())) {
+                if (!widget->accessibleName().isEmpty()) {
+                    return widget->accessibleName();
+                }
+            }
+        }
+        return Inner()->text(t);
     }
     void setText(QAccessible::Text t, const QString& text) override {
         if (Inner() != nullptr && !Blocked()) {
@@ -293,7 +308,42 @@ private:
     }
 
     QAccessible::Id inner_;
+    // The interface inside is Qt's own, not the library's.
+    bool qts_;
     mutable std::map<QAccessible::Id, QAccessible::Id> parts_;
+};
+
+// A window blocked by a modal box, or freed when it closes, changes the state
+// of every control in it; a reader that keeps states learns it from these.
+class ModalWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool blocked = event->type() == QEvent::WindowBlocked;
+        if (!blocked && event->type() != QEvent::WindowUnblocked) {
+            return false;
+        }
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window == nullptr || !window->isWindow() || !QAccessible::isActive()) {
+            return false;
+        }
+        QAccessible::State changed;
+        changed.disabled = true;
+        changed.focusable = true;
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* widget : widgets) {
+            if (widget->isVisible()) {
+                QAccessible::State state = changed;
+                state.focused = widget->hasFocus();
+                QAccessibleStateChangeEvent stateChange(widget, state);
+                QAccessible::updateAccessibility(&stateChange);
+            }
+        }
+        return false;
+    }
 };
 
 // The widget for which Qt's own factory is being asked, for a wrapper to go around.
@@ -352,10 +402,13 @@ QAccessibleInterface* Wrap(QObject* object, QAccessibleInterface* own) {
     } else {
         QAccessible::registerAccessibleInterface(inner);
     }
-    return new ViewAccessible(inner);
+    return new ViewAccessible(inner, own == nullptr);
 }
 
 void InstallFactory() {
+    if (auto* app = QCoreApplication::instance()) {
+        app->installEventFilter(new ModalWatch(app));
+    }
     QAccessible::installFactory(
         [](const QString&, QObject* object) { return Wrap(object, nullptr); });
 }

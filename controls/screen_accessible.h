@@ -6,7 +6,9 @@
 //   device-independent pixels, and on a scaled screen a screen reader's pointer
 //   would land beside the control;
 // - reports the controls of every other window unavailable, unfocused and
-//   without actions or edits while a modal box is up, as a disabled window's;
+//   without actions or edits while a modal box is up, as a disabled window's,
+//   and announces that change of state when the box opens and closes;
+// - gives Qt's own interfaces the name set on their widget;
 // - keeps the tree consistent: a child's index in its parent is found whatever
 //   the interface inside expects its parent to be;
 // - answers every text question at once (Qt's default boundary search can loop).
@@ -20,7 +22,12 @@
 // - QAccessibleTabBar::indexOfChild answers only for a tab whose parent() is the
 //   tab bar's own interface, never its view; hence the search in indexOfChild;
 // - Qt's interfaces of parts (tabs, list items) have no object, are made once
-//   and kept by Qt's cache until their widget goes.
+//   and kept by Qt's cache until their widget goes;
+// - QAccessibleComboBox names itself by its value on Linux, ignoring the name
+//   set on its widget;
+// - QGuiApplication::modalWindow() names the box already when the blocked
+//   windows get QEvent::WindowBlocked, and no longer when they get
+//   QEvent::WindowUnblocked.
 #include <QAccessible>
 #include <QPoint>
 #include <QRect>

@@ -88,6 +88,13 @@ void TForm1::BuildLayout() {
     Image1->SetAccessibleName("wereldkaart");
     ComboBox3->SetAccessibleName("tijdzone");
     ComboBox2->SetAccessibleName("server");
+    Label2->SetFocusControl(ComboBox2);
+    // The time reads as three spin buttons; the ":" between them is drawn text.
+    for (TEdit* field : {Edit1, Edit2, Edit3}) {
+        field->SetReadAs(TEdit::ReadAs::SpinButton);
+    }
+    Edit4->SetReadAs(TEdit::ReadAs::Text);
+    Edit5->SetReadAs(TEdit::ReadAs::Text);
 }
 
 void TForm1::BindEvents() {

@@ -11,6 +11,7 @@ version wording things its own way still passes where it says the same.
 
 With ORCA_TRANSCRIPT=1 the steps only print what was said, to write new ones.
 """
+import datetime
 import os
 import re
 import signal
@@ -110,8 +111,10 @@ def main():
         window = subprocess.run(["xdotool", "search", "--sync", "--name", "^" + TITLE + "$"],
                                 capture_output=True, text=True, timeout=WAIT_SECONDS,
                                 check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
         for what, press, phrases, absent in STEPS(window):
             step(orca, what, press, phrases, absent)
+        close_dialog()
         return 0
     except CheckFailed as failure:
         print("FAILED: %s" % failure)
@@ -124,35 +127,53 @@ def main():
             print("Orca's errors:\n" + err[-3000:])
 
 
+DAYS = ["maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag"]
+MONTHS = ["januari", "februari", "maart", "april", "mei", "juni", "juli", "augustus",
+          "september", "oktober", "november", "december"]
+
+
+def spoken_date(date):
+    return "%s %d %s %d" % (DAYS[date.weekday()], date.day, MONTHS[date.month - 1], date.year)
+
+
 def STEPS(window):
-    activate = lambda: subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
+    """The steps, from the dialog as it opens on today's date and time."""
+    today = datetime.date.today()
+    hour = datetime.datetime.now().hour
+    # A step to a day of the same month, and to a month of the same year.
+    day_key, day = ("Right", today + datetime.timedelta(days=1))
+    if day.month != today.month:
+        day_key, day = ("Left", today - datetime.timedelta(days=1))
+    month_key, month = ("Down", today.month + 1) if today.month < 12 else ("Up", 11)
+    year = today.year
     return [
-        ("window", activate, [TITLE], ()),
-        ("page by Ctrl+Tab", lambda: keys("ctrl+Tab"), [r"Tijdzone"], ()),
-        ("page by Ctrl+PgDn", lambda: keys("ctrl+Next"), [r"\bTijd\b"], ()),
-        ("page by Ctrl+PgUp", lambda: keys("ctrl+Prior"), [r"Tijdzone"], ()),
-        ("page by Left on the tabs", lambda: keys("Left"), [r"Datum en tijd"], ()),
-        ("to the Internet page", lambda: keys("ctrl+shift+Tab"), [r"\bTijd\b"], ()),
-        ("tab", lambda: keys("Tab"), [r"."], ()),
-        ("tab", lambda: keys("Tab"), [r"."], ()),
-        ("tab", lambda: keys("Tab"), [r"."], ()),
-        ("sync now", lambda: keys("space"), [r"."], ()),
-        ("back to date page", lambda: keys("ctrl+Tab"), [r"."], ()),
-        ("tab", lambda: keys("Tab"), [r"."], ()),
-        ("calendar down", lambda: keys("Down"), [r"."], ()),
-        ("calendar right", lambda: keys("Right"), [r"."], ()),
-        ("tab", lambda: keys("Tab"), [r"."], ()),
-        ("month down", lambda: keys("Down"), [r"."], ()),
-        ("tab", lambda: keys("Tab"), [r"."], ()),
-        ("year up", lambda: keys("Up"), [r"."], ()),
-        ("tab", lambda: keys("Tab"), [r"."], ()),
-        ("hour up", lambda: keys("Up"), [r"."], ()),
-        ("hour up", lambda: keys("Up"), [r"."], ()),
-        ("tab", lambda: keys("Tab"), [r"."], ()),
-        ("minute up", lambda: keys("Up"), [r"."], ()),
-        ("type x", lambda: keys("x", "Tab"), [r"."], ()),
-        ("close box", lambda: keys("space"), [r"."], ()),
+        # The page tabs, on every way of switching pages.
+        ("page by Ctrl+Tab", lambda: keys("ctrl+Tab"), [r"\bTijdzone pagina-tabblad"], ()),
+        ("page by Ctrl+PgDn", lambda: keys("ctrl+Next"), [r"\bTijd pagina-tabblad"], ()),
+        ("page by Ctrl+PgUp", lambda: keys("ctrl+Prior"), [r"\bTijdzone pagina-tabblad"], ()),
+        ("page by Left on the tabs", lambda: keys("Left"), [r"Datum en tijd pagina-tabblad"], ()),
+        # The calendar says the chosen day, whole, as a cell.
+        ("calendar", lambda: keys("Tab"), [r"kalender", spoken_date(today)], ()),
+        ("next day", lambda: keys(day_key), [spoken_date(day)], ()),
+        # The boxes by their names, then their values.
+        ("month box", lambda: keys("Tab"), [r"\bmaand\b.*keuzemenu"], ()),
+        ("month step", lambda: keys(month_key), [MONTHS[month - 1]], ()),
+        ("year", lambda: keys("Tab"), [r"\bjaar\b.*%d" % year], ()),
+        ("year step", lambda: keys("Up"), [str(year + 1)], ()),
+        # The time's fields as named spin buttons, every step heard.
+        ("hours", lambda: keys("Tab"), [r"\buren\b.*omhoog/omlaag-knop"], ()),
+        ("hour step", lambda: keys("Up"), [r"\b%d\b" % ((hour + 1) % 24)], ()),
+        ("second hour step", lambda: keys("Up"), [r"\b%d\b" % ((hour + 2) % 24)], ()),
+        ("minutes", lambda: keys("Tab"), [r"\bminuten\b.*omhoog/omlaag-knop"], ()),
+        # The error box, and the field again once it is closed.
+        ("error box", lambda: keys("shift+Tab", "ctrl+a", "x", "Up"),
+         [r"is not a valid integer value", r"\bOK\b"], ()),
+        ("box closed", lambda: keys("space"), [r"\buren\b"], ()),
     ]
+
+
+def close_dialog():
+    keys("Escape")
 
 
 if __name__ == "__main__":
