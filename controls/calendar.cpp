@@ -403,6 +403,12 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         return cells_.IndexOf(child);
     }
+    // The chosen day holds the focus while the calendar has it.
+    QAccessibleInterface* focusChild() const override {
+        return widget()->hasFocus()
+                   ? cellAt(calendar_.SelectedRow(), calendar_.SelectedColumn())
+                   : nullptr;
+    }
     QAccessibleInterface* childAt(int x, int y) const override;
 
     QAccessibleInterface* caption() const override { return nullptr; }

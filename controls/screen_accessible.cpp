@@ -2,6 +2,7 @@
 #include "controls/screen_accessible.h"
 
 #include <QAccessibleInterface>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -91,6 +92,7 @@ public:
     }
 
     QAccessibleInterface* Inner() const { return QAccessible::accessibleInterface(inner_); }
+    bool QtsOwn() const { return qts_; }
 
     bool isValid() const override { return Inner() != nullptr && Inner()->isValid(); }
     QObject* object() const override { return Inner() != nullptr ? Inner()->object() : nullptr; }
@@ -406,8 +408,31 @@ QAccessibleInterface* Wrap(QObject* object, QAccessibleInterface* own) {
 }
 
 void InstallFactory() {
-    if (auto* app = QCoreApplication::instance()) {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         app->installEventFilter(new ModalWatch(app));
+        // Qt announces the focused widget; where one of the library's controls
+        // has a part of it in focus (the calendar its chosen day), the part is
+        // announced after it, as a reader then says what is chosen.
+        QObject::connect(app, &QApplication::focusChanged, app, [](QWidget*, QWidget* now) {
+            if (now == nullptr || !QAccessible::isActive()) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                now,
+                [now] {
+                    auto* view = dynamic_cast<ViewAccessible*>(
+                        QAccessible::queryAccessibleInterface(now));
+                    if (view == nullptr || view->QtsOwn() || !now->hasFocus()) {
+                        return;
+                    }
+                    QAccessibleInterface* part = view->focusChild();
+                    if (part != nullptr && part != view && part->object() == nullptr) {
+                        QAccessibleEvent focus(part, QAccessible::Focus);
+                        QAccessible::updateAccessibility(&focus);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
     }
     QAccessible::installFactory(
         [](const QString&, QObject* object) { return Wrap(object, nullptr); });

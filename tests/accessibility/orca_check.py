@@ -96,6 +96,7 @@ def step(orca, what, press, phrases, absent=()):
         print("%-40s %s" % (what, " | ".join(utterances(orca.since_mark()))))
         return
     spoken = wait_for_phrases(orca, phrases, what)
+    print("%-28s %s" % (what, spoken))
     for phrase in absent:
         if re.search(phrase, spoken, re.I):
             raise CheckFailed("%s: Orca said %r: %s" % (what, phrase, spoken))
@@ -114,7 +115,7 @@ def main():
         subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
         for what, press, phrases, absent in STEPS(window):
             step(orca, what, press, phrases, absent)
-        close_dialog()
+        close_dialog(orca)
         return 0
     except CheckFailed as failure:
         print("FAILED: %s" % failure)
@@ -172,8 +173,16 @@ def STEPS(window):
     ]
 
 
-def close_dialog():
-    keys("Escape")
+def close_dialog(orca):
+    """Tabs on to "OK" and presses it, which ends the program."""
+    for _ in range(8):
+        orca.mark()
+        keys("Tab")
+        focused = wait_for_phrases(orca, [r"(knop|keuzemenu|tabblad|tabel|aankruisvakje)\b"], "Tab")
+        if re.search(r"\bOK drukknop", focused):
+            keys("Return")
+            return
+    raise CheckFailed('Tab did not reach "OK"')
 
 
 if __name__ == "__main__":
