@@ -3,6 +3,8 @@
 // the order in which overlapping siblings are stacked.
 #include "dialog/form1.h"
 
+#include <vector>
+
 void TForm1::BuildLayout() {
     SetCaption("Demo Eigenschappen voor Datum en tijd");
     SetBorderWidth(8);
@@ -95,6 +97,17 @@ void TForm1::BuildLayout() {
     }
     Edit4->SetReadAs(TEdit::ReadAs::Text);
     Edit5->SetReadAs(TEdit::ReadAs::Text);
+    // The Internet time page's sentences, split over labels, read whole and in
+    // reading order; the status is heard again on the button that renews it.
+    const std::vector<std::vector<TLabel*>> sentences = {
+        {Label3, Label4, Label13, Label5, Label6, Label7, Label12},
+        {Label8, Label9, Label10, Label11}};
+    for (const std::vector<TLabel*>& sentence : sentences) {
+        for (size_t i = 1; i < sentence.size(); ++i) {
+            sentence[i]->ReadAfter(sentence[i - 1]);
+        }
+    }
+    Label3->SetDescribes(Button4);
 }
 
 void TForm1::BindEvents() {

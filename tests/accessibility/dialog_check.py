@@ -61,6 +61,13 @@ def name_of(accessible):
     return fresh(accessible).name
 
 
+def caption_of(label):
+    """A label's own text: a label read as part of the one before it has it as
+    its description, the whole sentence being the first label's name."""
+    label = fresh(label)
+    return label.name or label.description
+
+
 def text_of(accessible):
     return fresh(accessible).queryText().getText(0, -1)
 
@@ -187,7 +194,7 @@ class Dialog:
 def read_the_filled_dialog(d):
     """After activation: the labels, time fields, month box, year field and calendar agree."""
     try:
-        wait_until(lambda: name_of(d.label4) != "Label4", "the activation to fill Label4")
+        wait_until(lambda: caption_of(d.label4) != "Label4", "the activation to fill Label4")
     except CheckFailed as failure:
         active = has_state(d.window, pyatspi.STATE_ACTIVE)
         raise CheckFailed("%s; the window is %sactive" % (failure, "" if active else "not ")) from None
@@ -208,7 +215,7 @@ def read_the_filled_dialog(d):
 
     clock = [int(text_of(field)) for field in (d.hours, d.minutes, d.seconds)]
     for label, expected in ((d.label4, last_sync(start)), (d.label12, next_sync(start, 5, 24))):
-        text = name_of(label)
+        text = caption_of(label)
         match = re.fullmatch(r"(\d+-\d+-\d+)  (\d{1,2}):(\d\d):(\d\d)", text)
         check(match, "a synchronisation line, not %r" % text)
         check(match.group(1) == sync_line_date(*expected), "%r dates %s" % (text, expected))
@@ -297,14 +304,14 @@ def synchronise_now(d):
     """Nu synchroniseren rewrites Label4 and Label12, and says so."""
     do_action(find(d.window, pyatspi.ROLE_PAGE_TAB, "Tijd"), "Press")
     wait_until(lambda: has_state(d.label4, pyatspi.STATE_SHOWING), "the Tijd page shown")
-    before = name_of(d.label4)
+    before = caption_of(d.label4)
     d.events.seen.clear()
     do_action(d.button("Nu synchroniseren"), "Press")
     d.events.expect("object:property-change:accessible-name", d.label4, "Label4 announced")
-    after = name_of(d.label4)
+    after = caption_of(d.label4)
     check(after != before and re.search(r"\d{1,2}:\d\d:\d\d$", after),
           "Label4 shows the moment of synchronising, not %r" % after)
-    text = name_of(d.label12)
+    text = caption_of(d.label12)
     expected = sync_line_date(*next_sync(d.start, 7, 21))
     check(text.startswith(expected + "  "), "Label12 %r dates %s" % (text, expected))
 

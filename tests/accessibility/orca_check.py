@@ -133,6 +133,13 @@ MONTHS = ["januari", "februari", "maart", "april", "mei", "juni", "juli", "augus
           "september", "oktober", "november", "december"]
 
 
+# "De tijd is op 14-12-2026  13:05:09 met ntp.time.nl gesynchroniseerd.
+# Volgende synchronisatie: 21-12-2026  13:05:09"
+MOMENT = r"\d{1,2}-\d{1,2}-\d{4} +\d{1,2}:\d\d:\d\d"
+STATUS = (r"De tijd is op %s met \S+ gesynchroniseerd\. Volgende synchronisatie: %s"
+          % (MOMENT, MOMENT))
+
+
 def spoken_date(date):
     return "%s %d %s %d" % (DAYS[date.weekday()], date.day, MONTHS[date.month - 1], date.year)
 
@@ -170,19 +177,27 @@ def STEPS(window):
         ("error box", lambda: keys("shift+Tab", "ctrl+a", "x", "Up"),
          [r"is not a valid integer value", r"\bOK\b"], ()),
         ("box closed", lambda: keys("space"), [r"\buren\b"], ()),
+        # The Internet time page: its sentences whole, in reading order.
+        ("to the Internet page", lambda: keys("ctrl+Tab", "ctrl+Tab"), [r"\bTijd pagina-tabblad"],
+         ()),
+        ("into the page", lambda: keys("Tab"),
+         [STATUS, r"De klok kan alleen gelijk worden gezet als de computer met het Internet in "
+                  r"verbinding staat\. Raadpleeg Help en ondersteuning voor meer informatie over "
+                  r"tijdsynchronisatie"], ()),
+        ("server box", lambda: keys("Tab"), [r"\bserver\b.*keuzemenu"], ()),
+        ("sync button", lambda: keys("Tab"), [r"Nu synchroniseren drukknop", STATUS], ()),
     ]
 
 
 def close_dialog(orca):
-    """Tabs on to "OK" and presses it, which ends the program."""
-    for _ in range(8):
-        orca.mark()
-        keys("Tab")
-        focused = wait_for_phrases(orca, [r"(knop|keuzemenu|tabblad|tabel|aankruisvakje)\b"], "Tab")
-        if re.search(r"\bOK drukknop", focused):
-            keys("Return")
-            return
-    raise CheckFailed('Tab did not reach "OK"')
+    """Space on the synchronisation check box moves the focus to "OK", whose
+    Enter ends the program. (Orca 43 drops the box's new state: the focus has
+    moved on by the time it reads the change.)"""
+    orca.mark()
+    keys("shift+Tab", "shift+Tab")
+    wait_for_phrases(orca, [r"aankruisvakje"], "back to the check box")
+    step(orca, "check box", lambda: keys("space"), [r"\bOK drukknop"])
+    keys("Return")
 
 
 if __name__ == "__main__":
