@@ -148,8 +148,14 @@ class Dialog:
             if any(child.getRole() == pyatspi.ROLE_LABEL for child in page)]
         check(len(tijd) == 1, "one page named Tijd holds labels")
         self.labels = [c for c in tijd[0] if c.getRole() == pyatspi.ROLE_LABEL]
-        check([self.labels[i].name for i in (0, 8, 11)] == ["Server:", "tijdsynchronisatie", " met "],
+        check([caption_of(self.labels[i]) for i in (0, 8, 11)]
+              == ["Server:", "tijdsynchronisatie", " met "],
               "the labels of the Tijd page in their order")
+        # The status reads whole from its first label, "De tijd is op".
+        status = caption_of(self.labels[1])
+        check(re.fullmatch(r"De tijd is op \S+ +\S+ met \S+ gesynchroniseerd\. "
+                           r"Volgende synchronisatie: \S+ +\S+", status)
+              or "Label4" in status, "the status reads whole, not %r" % status)
         self.label12, self.label4 = self.labels[9], self.labels[10]
         self.hours = find(self.window, pyatspi.ROLE_SPIN_BUTTON, "uren")
         self.minutes = find(self.window, pyatspi.ROLE_SPIN_BUTTON, "minuten")
