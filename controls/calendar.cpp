@@ -271,9 +271,10 @@ QString CellName(const TCalendar& calendar, int row, int column) {
     if (weekday < 1 || weekday > 7) {
         return QString::number(day);
     }
-    return QString::fromStdString(settings.LongDayNames[static_cast<size_t>(weekday - 1)]) +
-           u' ' + QString::number(day) + u' ' +
-           QString::fromStdString(settings.LongMonthNames[static_cast<size_t>(calendar.Month() - 1)]) +
+    return QString::fromStdString(settings.LongDayNames[static_cast<size_t>(weekday - 1)]) + u' ' +
+           QString::number(day) + u' ' +
+           QString::fromStdString(
+               settings.LongMonthNames[static_cast<size_t>(calendar.Month() - 1)]) +
            u' ' + QString::number(calendar.Year());
 }
 
@@ -405,9 +406,8 @@ public:
     }
     // The chosen day holds the focus while the calendar has it.
     QAccessibleInterface* focusChild() const override {
-        return widget()->hasFocus()
-                   ? cellAt(calendar_.SelectedRow(), calendar_.SelectedColumn())
-                   : nullptr;
+        return widget()->hasFocus() ? cellAt(calendar_.SelectedRow(), calendar_.SelectedColumn())
+                                    : nullptr;
     }
     QAccessibleInterface* childAt(int x, int y) const override;
 

@@ -29,7 +29,8 @@ public:
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
             return follows ? QString() : QString::fromStdString(label_.ReadText());
         }
-        if (t == QAccessible::Description && follows && widget()->accessibleDescription().isEmpty()) {
+        if (t == QAccessible::Description && follows &&
+            widget()->accessibleDescription().isEmpty()) {
             return static_cast<QLabel*>(widget())->text();
         }
         return QAccessibleWidget::text(t);

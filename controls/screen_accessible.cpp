@@ -234,7 +234,8 @@ public:
         }
     }
     QString text(int start, int end) const override {
-        return Text() != nullptr ? AssistiveView::ReadableText(Text()->text(start, end)) : QString();
+        return Text() != nullptr ? AssistiveView::ReadableText(Text()->text(start, end))
+                                 : QString();
     }
     int characterCount() const override { return Text() != nullptr ? Text()->characterCount() : 0; }
     QRect characterRect(int offset) const override {
@@ -420,8 +421,8 @@ void InstallFactory() {
             QMetaObject::invokeMethod(
                 now,
                 [now] {
-                    auto* view = dynamic_cast<ViewAccessible*>(
-                        QAccessible::queryAccessibleInterface(now));
+                    auto* view =
+                        dynamic_cast<ViewAccessible*>(QAccessible::queryAccessibleInterface(now));
                     if (view == nullptr || view->QtsOwn() || !now->hasFocus()) {
                         return;
                     }
@@ -448,7 +449,6 @@ QAccessibleInterface* Unwrap(QAccessibleInterface* iface) {
     }
     return iface;
 }
-
 
 QString TextStretch(const QString& text, QAccessible::TextBoundaryType boundary, int offset,
                     Stretch which, int* start, int* end) {

@@ -33,7 +33,6 @@
 #include <QRect>
 #include <QString>
 
-
 namespace ScreenPixels {
 
 // A global rectangle in device-independent pixels, in the pixels of its screen.

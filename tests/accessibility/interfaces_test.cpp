@@ -16,8 +16,8 @@
 #include "controls/application.h"
 #include "controls/combo_box.h"
 #include "controls/edit.h"
-#include "controls/spin_button.h"
 #include "controls/page_control.h"
+#include "controls/spin_button.h"
 
 #include "runtime/date_time.h"
 #include "runtime/format_settings.h"
@@ -73,8 +73,8 @@ TEST_F(Interfaces, CalendarIsATableOfDayCellsUnderTheDayNames) {
     EXPECT_TRUE(table->cellAt(1, 3)->actionInterface()->actionNames().isEmpty());
     EXPECT_EQ(table->cellAt(1, 4)->text(QAccessible::Name), DayName(2024, 3, 1));
     EXPECT_EQ(table->cellAt(5, 6)->text(QAccessible::Name), DayName(2024, 3, 31));
-    EXPECT_TRUE(DayName(2024, 3, 1).startsWith(
-        QString::fromStdString(settings.LongDayNames[5])));  // a Friday
+    EXPECT_TRUE(DayName(2024, 3, 1)
+                    .startsWith(QString::fromStdString(settings.LongDayNames[5])));  // a Friday
 
     ASSERT_EQ(table->selectedCells().size(), 1);
     QAccessibleInterface* selected = table->selectedCells().front();
@@ -165,9 +165,9 @@ TEST_F(Interfaces, TimeFieldsAreNamedSpinButtons) {
     Act(hours, QAccessibleActionInterface::decreaseAction());
     Act(hours, QAccessibleActionInterface::decreaseAction());
     EXPECT_EQ(form->Edit1->Text(), "13");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->SpinButton1->Widget())
-                  ->text(QAccessible::Name),
-              "tijd aanpassen");
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(form->SpinButton1->Widget())->text(QAccessible::Name),
+        "tijd aanpassen");
 }
 
 // The boxes go by the names given them, Qt's box and its edit field alike, and
@@ -180,15 +180,14 @@ TEST_F(Interfaces, DropDownBoxesGoByTheirNames) {
         EXPECT_EQ(iface->role(), QAccessible::ComboBox) << name;
         EXPECT_EQ(iface->text(QAccessible::Name), name);
         EXPECT_EQ(iface->text(QAccessible::Value), QString::fromStdString(box->Text())) << name;
-        QAccessibleInterface* edit =
-            QAccessible::queryAccessibleInterface(box->Widget()->focusProxy() != nullptr
-                                                      ? box->Widget()->focusProxy()
-                                                      : box->Widget()->findChild<QLineEdit*>());
+        QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(
+            box->Widget()->focusProxy() != nullptr ? box->Widget()->focusProxy()
+                                                   : box->Widget()->findChild<QLineEdit*>());
         ASSERT_NE(edit, nullptr) << name;
         EXPECT_EQ(edit->text(QAccessible::Name), name);
     }
-    QAccessibleInterface* month = QAccessible::queryAccessibleInterface(
-        form->ComboBox1->Widget()->findChild<QLineEdit*>());
+    QAccessibleInterface* month =
+        QAccessible::queryAccessibleInterface(form->ComboBox1->Widget()->findChild<QLineEdit*>());
     ASSERT_NE(month->valueInterface(), nullptr);
     EXPECT_EQ(month->valueInterface()->currentValue().toInt(), 2);  // maart
     form->ComboBox1->SetItemIndex(3);

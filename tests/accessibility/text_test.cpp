@@ -88,9 +88,9 @@ struct Kind {
     const char* name;
 };
 constexpr Kind kKinds[] = {
-    {QAccessible::CharBoundary, "char"},           {QAccessible::WordBoundary, "word"},
-    {QAccessible::SentenceBoundary, "sentence"},   {QAccessible::ParagraphBoundary, "paragraph"},
-    {QAccessible::LineBoundary, "line"},           {QAccessible::NoBoundary, "none"},
+    {QAccessible::CharBoundary, "char"},         {QAccessible::WordBoundary, "word"},
+    {QAccessible::SentenceBoundary, "sentence"}, {QAccessible::ParagraphBoundary, "paragraph"},
+    {QAccessible::LineBoundary, "line"},         {QAccessible::NoBoundary, "none"},
 };
 
 // Asks every question at every offset from 0 to the length, and checks that
@@ -166,7 +166,8 @@ TEST_F(Texts, EveryQuestionAtEveryOffsetIsAnsweredAtOnce) {
         }
         const QString kept = edit->text();
         const QSignalBlocker quiet(edit);
-        for (const QString& sample : {QString(), QStringLiteral("Een zin. Nog een,  zin! 12:30 ")}) {
+        for (const QString& sample :
+             {QString(), QStringLiteral("Een zin. Nog een,  zin! 12:30 ")}) {
             edit->setText(sample);
             AskEverything(watchdog, iface, "'" + name + "' with '" + sample.toStdString() + "'");
         }
@@ -179,8 +180,7 @@ TEST_F(Texts, StretchesOfAFieldReadAsWords) {
     ASSERT_NE(edit, nullptr);
     const QSignalBlocker quiet(edit);
     edit->setText(QStringLiteral("twaalf uur"));
-    QAccessibleTextInterface* text =
-        QAccessible::queryAccessibleInterface(edit)->textInterface();
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit)->textInterface();
     int start = 0;
     int end = 0;
     EXPECT_EQ(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), "twaalf");
