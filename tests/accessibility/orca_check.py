@@ -14,6 +14,7 @@ With ORCA_TRANSCRIPT=1 the steps only print what was said, to write new ones.
 import datetime
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -126,6 +127,7 @@ def main():
             err = errors.read()
         if err.strip() and not TRANSCRIPT:
             print("Orca's errors:\n" + err[-3000:])
+        shutil.rmtree(orca.folder, ignore_errors=True)
 
 
 DAYS = ["maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag"]
