@@ -172,8 +172,8 @@ def STEPS(window):
         ("year step", lambda: keys("Up"), [str(year + 1)], ()),
         # The time's fields as named spin buttons, every step heard.
         ("hours", lambda: keys("Tab"), [r"\buren\b.*omhoog/omlaag-knop"], ()),
-        ("hour step", lambda: keys("Up"), [r"\b%d\b" % ((hour + 1) % 24)], ()),
-        ("second hour step", lambda: keys("Up"), [r"\b%d\b" % ((hour + 2) % 24)], ()),
+        ("hour step", lambda: keys("Up"), [r"\b0?%d\b" % ((hour + 1) % 24)], ()),
+        ("second hour step", lambda: keys("Up"), [r"\b0?%d\b" % ((hour + 2) % 24)], ()),
         ("minutes", lambda: keys("Tab"), [r"\bminuten\b.*omhoog/omlaag-knop"], ()),
         # The error box, and the field again once it is closed.
         ("error box", lambda: keys("shift+Tab", "ctrl+a", "x", "Up"),
