@@ -26,7 +26,7 @@ void Announce(QAccessibleEvent&& event) {
 
 QString LineEditAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Value) {
-        return Edit()->text();
+        return ReadableText(Edit()->text());
     }
     return QAccessibleWidget::text(t);
 }

@@ -16,6 +16,10 @@
 
 namespace Accessibility {
 
+using AssistiveView::ReadableText;
+using AssistiveView::Stretch;
+using AssistiveView::TextStretch;
+
 // Assistive technology waits for the reply to each request, and an action that
 // ends in the modal error box would hold that reply until the box is closed.
 // So actions run just after the reply, as input does, and like input they end
@@ -80,7 +84,7 @@ public:
         if (ids_[index] == 0) {
             QAccessibleInterface* part = make();
             partIds_[index] = QAccessible::registerAccessibleInterface(part);
-            ids_[index] = QAccessible::registerAccessibleInterface(ScreenPixels::WrapPart(part));
+            ids_[index] = QAccessible::registerAccessibleInterface(AssistiveView::WrapPart(part));
         }
         return QAccessible::accessibleInterface(ids_[index]);
     }
@@ -157,9 +161,23 @@ public:
     int cursorPosition() const override { return Edit()->cursorPosition(); }
     void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
     QString text(int start, int end) const override {
-        return Edit()->text().mid(start, end - start);
+        return ReadableText(Edit()->text().mid(start, end - start));
     }
     int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                             int* end) const override {
+        return TextStretch(ReadableText(Edit()->text()), boundary, offset, Stretch::Before, start,
+                           end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                         int* end) const override {
+        return TextStretch(ReadableText(Edit()->text()), boundary, offset, Stretch::At, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                            int* end) const override {
+        return TextStretch(ReadableText(Edit()->text()), boundary, offset, Stretch::After, start,
+                           end);
+    }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override {
         return Edit()->cursorPositionAt(Edit()->mapFromGlobal(ScreenPixels::ToLogical(point)));

@@ -208,7 +208,7 @@ TApplication::TApplication(int& argc, char** argv)
     RequireAScreen();
     qInstallMessageHandler(previous);
     SetExceptionHandler([this](std::exception_ptr exception) { HandleException(exception); });
-    ScreenPixels::InstallFactory();
+    AssistiveView::InstallFactory();
     quitRequest_ = std::make_unique<QObject>();
 
     QApplication::setApplicationVersion(QStringLiteral(DATUM_VERSION));

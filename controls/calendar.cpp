@@ -213,8 +213,23 @@ using Accessibility::PartAccessible;
 
 constexpr int kCells = TCalendar::kRows * TCalendar::kColumns;
 
+// A day reads as the whole date, "woensdag 20 maart 2024", in the locale's
+// names: moving through the grid, the reader hears which day it is on.
 QString CellName(const TCalendar& calendar, int row, int column) {
-    return QString::fromStdString(calendar.CellText(row, column));
+    const int day = row > 0 ? calendar.DayAt(row, column) : 0;
+    if (day <= 0) {
+        return QString::fromStdString(calendar.CellText(row, column));
+    }
+    const TFormatSettings& settings = FormatSettings();
+    const int weekday = DayOfWeek(EncodeDate(calendar.Year(), calendar.Month(), day));
+    if (weekday < 1 || weekday > 7) {
+        return QString::number(day);
+    }
+    return QString::fromStdString(settings.LongDayNames[static_cast<size_t>(weekday - 1)]) + u' ' +
+           QString::number(day) + u' ' +
+           QString::fromStdString(
+               settings.LongMonthNames[static_cast<size_t>(calendar.Month() - 1)]) +
+           u' ' + QString::number(calendar.Year());
 }
 
 // "december 2026", in the locale's month names as the grid uses its day names.
@@ -343,6 +358,11 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         return cells_.IndexOf(child);
     }
+    // The chosen day holds the focus while the calendar has it.
+    QAccessibleInterface* focusChild() const override {
+        return widget()->hasFocus() ? cellAt(calendar_.SelectedRow(), calendar_.SelectedColumn())
+                                    : nullptr;
+    }
     QAccessibleInterface* childAt(int x, int y) const override;
 
     QAccessibleInterface* caption() const override { return nullptr; }
@@ -462,7 +482,7 @@ void CalendarAccessible::AnnounceChanges() {
 
 QAccessibleInterface* CalendarFactory(const QString&, QObject* object) {
     auto* widget = dynamic_cast<CalendarWidget*>(object);
-    return widget != nullptr ? ScreenPixels::Wrap(object, new CalendarAccessible(widget->Owner()))
+    return widget != nullptr ? AssistiveView::Wrap(object, new CalendarAccessible(widget->Owner()))
                              : nullptr;
 }
 
@@ -472,7 +492,7 @@ void AnnounceChanges(const TCalendar& calendar) {
         return;
     }
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(calendar.Widget());
-    if (auto* table = dynamic_cast<CalendarAccessible*>(ScreenPixels::Unwrap(iface))) {
+    if (auto* table = dynamic_cast<CalendarAccessible*>(AssistiveView::Unwrap(iface))) {
         table->AnnounceChanges();
     }
 }

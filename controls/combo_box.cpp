@@ -61,22 +61,50 @@ private:
     TComboBox& owner_;
 };
 
-// The edit field goes by the box's name.
-class ComboEditAccessible : public Accessibility::LineEditAccessible {
+// The edit field goes by the box's name. Its value is the chosen item's place
+// in the list, so that a change of the item is announced as a new value: a
+// reader speaks that where it passes over a text replaced by the program.
+class ComboEditAccessible : public Accessibility::LineEditAccessible,
+                            public QAccessibleValueInterface {
 public:
     using LineEditAccessible::LineEditAccessible;
 
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return LineEditAccessible::interface_cast(type);
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            return widget()->parentWidget()->accessibleName();
+            return Box()->accessibleName();
         }
         return LineEditAccessible::text(t);
     }
+
+    QVariant currentValue() const override { return Box()->currentIndex(); }
+    // Chosen through the box's own interface, as in its list.
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return std::max(Box()->count() - 1, 0); }
+    QVariant minimumValue() const override { return Box()->currentIndex() < 0 ? -1 : 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    QComboBox* Box() const { return static_cast<QComboBox*>(widget()->parentWidget()); }
 };
 
 QAccessibleInterface* ComboEditFactory(const QString&, QObject* object) {
     auto* edit = dynamic_cast<ComboEdit*>(object);
-    return edit != nullptr ? ScreenPixels::Wrap(object, new ComboEditAccessible(edit)) : nullptr;
+    if (edit == nullptr) {
+        return nullptr;
+    }
+    auto* box = static_cast<QComboBox*>(edit->parentWidget());
+    QObject::connect(box, &QComboBox::currentIndexChanged, edit, [edit](int index) {
+        if (QAccessible::isActive()) {
+            Accessibility::Announce(QAccessibleValueChangeEvent(edit, index));
+        }
+    });
+    return AssistiveView::Wrap(object, new ComboEditAccessible(edit));
 }
 
 // The box takes the keys before its edit field: the arrows step through the

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "controls/edit.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <limits>
 
 #include "controls/accessible.h"
 #include "controls/key_codes.h"
@@ -39,10 +41,98 @@ private:
     TEdit& owner_;
 };
 
+using Accessibility::Later;
+
+constexpr char kReadAs[] = "datumReadAs";
+
+TEdit::ReadAs ReadAsOf(const QWidget* edit) {
+    return static_cast<TEdit::ReadAs>(edit->property(kReadAs).toInt());
+}
+
+// The number in a field read as a spin button; text that is none reads as 0.
+int NumberIn(const QLineEdit* edit) {
+    return edit->text().trimmed().toInt();
+}
+
+// A field read as a spin button steps as the arrow keys step it, through the
+// dialog's own handling; its value is its number. A field read as text is
+// plain text, neither editable nor focusable.
+class EditAccessible : public Accessibility::LineEditAccessible, public QAccessibleValueInterface {
+public:
+    using LineEditAccessible::LineEditAccessible;
+
+    // Asked each time: the field may be told how it reads after Qt made this.
+    QAccessible::Role role() const override {
+        switch (ReadAsOf(Edit())) {
+            case TEdit::ReadAs::SpinButton:
+                return QAccessible::SpinBox;
+            case TEdit::ReadAs::Text:
+                return QAccessible::StaticText;
+            case TEdit::ReadAs::Field:
+                break;
+        }
+        return QAccessible::EditableText;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return role() == QAccessible::SpinBox ? static_cast<QAccessibleValueInterface*>(this)
+                                                  : nullptr;
+        }
+        if (type == QAccessible::EditableTextInterface && role() == QAccessible::StaticText) {
+            return nullptr;
+        }
+        return LineEditAccessible::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && role() == QAccessible::StaticText &&
+            widget()->accessibleName().isEmpty()) {
+            return Accessibility::ReadableText(Edit()->text());
+        }
+        return LineEditAccessible::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = LineEditAccessible::state();
+        if (role() == QAccessible::StaticText) {
+            state.focusable = false;
+            state.editable = false;
+            state.selectableText = false;
+        }
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        if (role() != QAccessible::SpinBox) {
+            return LineEditAccessible::actionNames();
+        }
+        return QStringList{increaseAction(), decreaseAction()} + LineEditAccessible::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (role() == QAccessible::SpinBox &&
+            (name == increaseAction() || name == decreaseAction())) {
+            QLineEdit* edit = Edit();
+            const int key = name == increaseAction() ? Qt::Key_Up : Qt::Key_Down;
+            Later(edit, [edit, key] {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(edit, &press);
+            });
+            return;
+        }
+        LineEditAccessible::doAction(name);
+    }
+
+    QVariant currentValue() const override { return NumberIn(Edit()); }
+    void setCurrentValue(const QVariant& value) override {
+        replaceText(0, characterCount(), QString::number(value.toInt()));
+    }
+    QVariant maximumValue() const override { return std::numeric_limits<int>::max(); }
+    QVariant minimumValue() const override { return std::numeric_limits<int>::min(); }
+    QVariant minimumStepSize() const override { return 1; }
+};
+
 QAccessibleInterface* EditFactory(const QString&, QObject* object) {
     auto* edit = dynamic_cast<EditWidget*>(object);
-    return edit != nullptr ? ScreenPixels::Wrap(object, new Accessibility::LineEditAccessible(edit))
-                           : nullptr;
+    return edit != nullptr ? AssistiveView::Wrap(object, new EditAccessible(edit)) : nullptr;
 }
 
 }  // namespace
@@ -68,6 +158,24 @@ void TEdit::SetText(const std::string& text) {
     edit->setText(value);
     // Like a native field, a new text shows from its start, caret first.
     edit->setCursorPosition(0);
+}
+
+void TEdit::SetReadAs(ReadAs how) {
+    auto* edit = static_cast<QLineEdit*>(Widget());
+    if (ReadAsOf(edit) == how) {
+        return;
+    }
+    edit->setProperty(kReadAs, static_cast<int>(how));
+    // Qt announces a new text; a spin button announces its new value too, at
+    // every step, which a reader speaks where it would let a text pass.
+    if (how == ReadAs::SpinButton && !edit->property("datumAnnouncesValue").toBool()) {
+        edit->setProperty("datumAnnouncesValue", true);
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+            if (QAccessible::isActive() && ReadAsOf(edit) == ReadAs::SpinButton) {
+                Accessibility::Announce(QAccessibleValueChangeEvent(edit, NumberIn(edit)));
+            }
+        });
+    }
 }
 
 bool TEdit::ReadOnly() const {

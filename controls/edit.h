@@ -17,6 +17,11 @@ public:
     void SetReadOnly(bool readOnly);
     // Without a frame the text starts at the field's top-left corner.
     void SetFrameless(bool frameless);
+    // What a screen reader takes the field for: a field of text; a spin button
+    // whose value is the field's number, stepped by the arrow keys; or a piece
+    // of text read with its neighbours, not a field of its own.
+    enum class ReadAs { Field, SpinButton, Text };
+    void SetReadAs(ReadAs how);
     void ApplyLook() override;
 
     TKeyEvent OnKeyDown;

@@ -76,7 +76,7 @@ private:
 QAccessibleInterface* FormFactory(const QString&, QObject* object) {
     auto* window = dynamic_cast<FormWindow*>(object);
     return window != nullptr
-               ? ScreenPixels::Wrap(object, new QAccessibleWidget(window, QAccessible::Dialog))
+               ? AssistiveView::Wrap(object, new QAccessibleWidget(window, QAccessible::Dialog))
                : nullptr;
 }
 

@@ -40,7 +40,7 @@ private:
 QAccessibleInterface* ImageFactory(const QString&, QObject* object) {
     auto* image = dynamic_cast<ImageWidget*>(object);
     return image != nullptr
-               ? ScreenPixels::Wrap(object, new QAccessibleWidget(image, QAccessible::Graphic))
+               ? AssistiveView::Wrap(object, new QAccessibleWidget(image, QAccessible::Graphic))
                : nullptr;
 }
 

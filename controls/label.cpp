@@ -25,10 +25,28 @@ public:
         : QAccessibleWidget(label, QAccessible::StaticText), label_(label->owner) {}
 
     QString text(QAccessible::Text t) const override {
+        const bool follows = label_.Lead() != &label_;
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return follows ? QString() : QString::fromStdString(label_.ReadText());
+        }
+        if (t == QAccessible::Description && follows &&
+            widget()->accessibleDescription().isEmpty()) {
             return static_cast<QLabel*>(widget())->text();
         }
         return QAccessibleWidget::text(t);
+    }
+    // Qt finds a labelled control's label by its buddy; the label names it.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> found =
+            QAccessibleWidget::relations(match);
+        QWidget* buddy = static_cast<QLabel*>(widget())->buddy();
+        if ((match & QAccessible::Labelled) != 0 && buddy != nullptr) {
+            if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(buddy)) {
+                found.append({named, QAccessible::Labelled});
+            }
+        }
+        return found;
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -43,7 +61,7 @@ private:
 
 QAccessibleInterface* LabelFactory(const QString&, QObject* object) {
     auto* label = dynamic_cast<LabelWidget*>(object);
-    return label != nullptr ? ScreenPixels::Wrap(object, new LabelAccessible(label)) : nullptr;
+    return label != nullptr ? AssistiveView::Wrap(object, new LabelAccessible(label)) : nullptr;
 }
 
 }  // namespace
@@ -61,6 +79,41 @@ TLabel::TLabel(TWinControl* parent)
     ApplyLook();
 }
 
+void TLabel::SetFocusControl(TWinControl* control) {
+    static_cast<QLabel*>(Widget())->setBuddy(control != nullptr ? control->Widget() : nullptr);
+}
+
+void TLabel::ReadAfter(TLabel* previous) {
+    if (previous == nullptr || previous == this || lead_ != nullptr || !followers_.empty()) {
+        return;
+    }
+    lead_ = const_cast<TLabel*>(previous->Lead());
+    lead_->followers_.push_back(this);
+    lead_->ChainChanged();
+}
+
+void TLabel::SetDescribes(TControl* control) {
+    describes_ = control;
+    ChainChanged();
+}
+
+std::string TLabel::ReadText() const {
+    std::string text;
+    const auto add = [&text](const std::string& caption) {
+        const QString part = QString::fromStdString(caption).simplified();
+        if (!part.isEmpty()) {
+            text += (text.empty() ? "" : " ") + part.toStdString();
+        }
+    };
+    add(caption_);
+    for (const TLabel* follower : followers_) {
+        if (!follower->Widget()->isHidden()) {
+            add(follower->caption_);
+        }
+    }
+    return text;
+}
+
 void TLabel::SetCaption(const std::string& caption) {
     if (caption == caption_) {
         return;
@@ -68,6 +121,20 @@ void TLabel::SetCaption(const std::string& caption) {
     caption_ = caption;
     static_cast<QLabel*>(Widget())->setText(QString::fromStdString(caption));
     AdjustSize();
+    const_cast<TLabel*>(Lead())->ChainChanged();
+}
+
+void TLabel::ChainChanged() {
+    if (followers_.empty() && describes_ == nullptr) {
+        return;
+    }
+    const QString text = QString::fromStdString(ReadText());
+    if (describes_ != nullptr && describes_->Widget()->accessibleDescription() != text) {
+        describes_->Widget()->setAccessibleDescription(text);
+    }
+    if (QAccessible::isActive()) {
+        Accessibility::Announce(QAccessibleEvent(Widget(), QAccessible::NameChanged));
+    }
 }
 
 void TLabel::SetBounds(int left, int top, int width, int height) {

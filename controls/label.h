@@ -2,6 +2,7 @@
 #pragma once
 // Static text that sizes itself to its caption and paints its own background.
 #include <string>
+#include <vector>
 
 #include "controls/control.h"
 
@@ -12,11 +13,29 @@ public:
     std::string Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
     void SetDesignText(const std::string& text) override { SetCaption(text); }
+    // The control this label names, for a screen reader: it reads the label
+    // as the control's name.
+    void SetFocusControl(TWinControl* control);
+    // A sentence split over several labels reads whole: this label is read as
+    // the continuation of `previous`, whose first label reads the whole chain,
+    // in this order; this one reads as part of it, with no name of its own.
+    void ReadAfter(TLabel* previous);
+    // The control a change of the whole chain is announced on, as its
+    // description: a reader speaks that where the focus is (the button that
+    // brought the change about).
+    void SetDescribes(TControl* control);
+    // The texts of the chain this label leads, joined; its caption otherwise.
+    std::string ReadText() const;
+    const TLabel* Lead() const { return lead_ != nullptr ? lead_ : this; }
     void SetBounds(int left, int top, int width, int height) override;
     void ApplyLook() override;
 
 private:
     void AdjustSize();
+    void ChainChanged();
     std::string caption_;
     bool greyed_ = false;
+    TLabel* lead_ = nullptr;
+    std::vector<TLabel*> followers_;
+    TControl* describes_ = nullptr;
 };

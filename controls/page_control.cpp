@@ -131,7 +131,7 @@ private:
 
 QAccessibleInterface* TabSheetFactory(const QString&, QObject* object) {
     auto* sheet = dynamic_cast<TabSheetWidget*>(object);
-    return sheet != nullptr ? ScreenPixels::Wrap(object, new TabSheetAccessible(sheet)) : nullptr;
+    return sheet != nullptr ? AssistiveView::Wrap(object, new TabSheetAccessible(sheet)) : nullptr;
 }
 
 PageControlWidget* Of(const TPageControl& control) {

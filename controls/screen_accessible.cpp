@@ -2,12 +2,17 @@
 #include "controls/screen_accessible.h"
 
 #include <QAccessibleInterface>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 #include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,26 +35,64 @@ QScreen* ScreenOfNative(const QPoint& point) {
     return QGuiApplication::primaryScreen();
 }
 
+// Where the stretches of a kind begin, from 0 to the text's length, strictly
+// rising: the finder is only asked forwards and stopped at the first answer
+// that does not move on, so this ends whatever the finder does.
+std::vector<int> Boundaries(const QString& text, QAccessible::TextBoundaryType boundary) {
+    const int length = static_cast<int>(text.size());
+    std::vector<int> found{0};
+    QTextBoundaryFinder::BoundaryType kind = QTextBoundaryFinder::Grapheme;
+    switch (boundary) {
+        case QAccessible::CharBoundary:
+            kind = QTextBoundaryFinder::Grapheme;
+            break;
+        case QAccessible::WordBoundary:
+            kind = QTextBoundaryFinder::Word;
+            break;
+        case QAccessible::SentenceBoundary:
+            kind = QTextBoundaryFinder::Sentence;
+            break;
+        default:
+            // A single-line field is one line and one paragraph.
+            found.push_back(length);
+            return found;
+    }
+    QTextBoundaryFinder finder(kind, text);
+    for (int step = 0; step <= length; ++step) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next <= found.back() || next > length) {
+            break;
+        }
+        found.push_back(static_cast<int>(next));
+    }
+    if (found.back() != length) {
+        found.push_back(length);
+    }
+    return found;
+}
+
 int Scale(int value, int origin, qreal ratio) {
     return origin + static_cast<int>(std::lround((value - origin) * ratio));
 }
 
-// The interface of a widget or of a part of one, reporting screen pixels. It
-// refers to the interface inside by id, since Qt may release a part's interface.
-// While a modal box is up, the program's other windows take no input: their
-// controls report themselves unavailable, as the controls of a disabled window
-// do, and offer no action or edit until the box is closed.
-class ScreenAccessible : public QAccessibleInterface {
+// The view of a widget or of a part of one (see the header). It refers to the
+// interface inside by id, since Qt may release a part's interface. While a
+// modal box is up, the program's other windows take no input: their controls
+// report themselves unavailable, as the controls of a disabled window do, and
+// offer no action or edit until the box is closed.
+class ViewAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
 public:
-    explicit ScreenAccessible(QAccessibleInterface* inner) : inner_(QAccessible::uniqueId(inner)) {}
+    explicit ViewAccessible(QAccessibleInterface* inner, bool qts = false)
+        : inner_(QAccessible::uniqueId(inner)), qts_(qts) {}
 
-    ~ScreenAccessible() override {
+    ~ViewAccessible() override {
         for (const auto& [inner, wrapper] : parts_) {
             QAccessible::deleteAccessibleInterface(wrapper);
         }
     }
 
     QAccessibleInterface* Inner() const { return QAccessible::accessibleInterface(inner_); }
+    bool QtsOwn() const { return qts_; }
 
     bool isValid() const override { return Inner() != nullptr && Inner()->isValid(); }
     QObject* object() const override { return Inner() != nullptr ? Inner()->object() : nullptr; }
@@ -80,13 +123,38 @@ public:
     }
     int childCount() const override { return Inner() != nullptr ? Inner()->childCount() : 0; }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        // Qt's interfaces know their parts only by their own pointers.
-        return Inner() != nullptr ? Inner()->indexOfChild(ScreenPixels::Unwrap(
-                                        const_cast<QAccessibleInterface*>(child)))
-                                  : -1;
+        if (Inner() == nullptr || child == nullptr) {
+            return -1;
+        }
+        // Qt's interfaces know their parts only by their own pointers, and some
+        // (the tab bar's) only those whose parent is their own interface.
+        QAccessibleInterface* inner =
+            AssistiveView::Unwrap(const_cast<QAccessibleInterface*>(child));
+        const int index = Inner()->indexOfChild(inner);
+        if (index >= 0 && AssistiveView::Unwrap(Inner()->child(index)) == inner) {
+            return index;
+        }
+        for (int i = 0; i < childCount(); ++i) {
+            if (AssistiveView::Unwrap(this->child(i)) == inner) {
+                return i;
+            }
+        }
+        return -1;
     }
     QString text(QAccessible::Text t) const override {
-        return Inner() != nullptr ? Inner()->text(t) : QString();
+        if (Inner() == nullptr) {
+            return {};
+        }
+        // Some of Qt's interfaces (the combo box's, on this platform) name
+        // themselves by their value whatever name the widget was given.
+        if (qts_ && t == QAccessible::Name) {
+            if (const auto* widget = qobject_cast<const QWidget*>(object())) {
+                if (!widget->accessibleName().isEmpty()) {
+                    return widget->accessibleName();
+                }
+            }
+        }
+        return Inner()->text(t);
     }
     void setText(QAccessible::Text t, const QString& text) override {
         if (Inner() != nullptr && !Blocked()) {
@@ -115,6 +183,7 @@ public:
         if (Blocked()) {
             state.disabled = true;
             state.focusable = false;
+            state.focused = false;
         }
         return state;
     }
@@ -129,10 +198,94 @@ public:
                                                  type == QAccessible::EditableTextInterface))) {
             return nullptr;
         }
+        if (type == QAccessible::TextInterface) {
+            return Text() != nullptr ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+        }
         return Inner()->interface_cast(type);
     }
 
+    // The text interface inside, with the boundary questions answered here.
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (Text() != nullptr) {
+            Text()->selection(index, start, end);
+        }
+    }
+    int selectionCount() const override { return Text() != nullptr ? Text()->selectionCount() : 0; }
+    void addSelection(int start, int end) override {
+        if (Text() != nullptr && !Blocked()) {
+            Text()->addSelection(start, end);
+        }
+    }
+    void removeSelection(int index) override {
+        if (Text() != nullptr && !Blocked()) {
+            Text()->removeSelection(index);
+        }
+    }
+    void setSelection(int index, int start, int end) override {
+        if (Text() != nullptr && !Blocked()) {
+            Text()->setSelection(index, start, end);
+        }
+    }
+    int cursorPosition() const override { return Text() != nullptr ? Text()->cursorPosition() : 0; }
+    void setCursorPosition(int position) override {
+        if (Text() != nullptr && !Blocked()) {
+            Text()->setCursorPosition(position);
+        }
+    }
+    QString text(int start, int end) const override {
+        return Text() != nullptr ? AssistiveView::ReadableText(Text()->text(start, end))
+                                 : QString();
+    }
+    int characterCount() const override { return Text() != nullptr ? Text()->characterCount() : 0; }
+    QRect characterRect(int offset) const override {
+        if (Text() == nullptr) {
+            return {};
+        }
+        const QRect rect = Text()->characterRect(offset);
+        return dynamic_cast<ScreenPixels::Native*>(Inner()) != nullptr
+                   ? rect
+                   : ScreenPixels::FromLogical(rect);
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        if (Text() == nullptr) {
+            return -1;
+        }
+        return Text()->offsetAtPoint(dynamic_cast<ScreenPixels::Native*>(Inner()) != nullptr
+                                         ? point
+                                         : ScreenPixels::ToLogical(point));
+    }
+    void scrollToSubstring(int start, int end) override {
+        if (Text() != nullptr) {
+            Text()->scrollToSubstring(start, end);
+        }
+    }
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = -1;
+        return Text() != nullptr ? Text()->attributes(offset, start, end) : QString();
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                             int* end) const override {
+        return AssistiveView::TextStretch(WholeText(), boundary, offset,
+                                          AssistiveView::Stretch::Before, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                         int* end) const override {
+        return AssistiveView::TextStretch(WholeText(), boundary, offset, AssistiveView::Stretch::At,
+                                          start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                            int* end) const override {
+        return AssistiveView::TextStretch(WholeText(), boundary, offset,
+                                          AssistiveView::Stretch::After, start, end);
+    }
+
 private:
+    QAccessibleTextInterface* Text() const {
+        return Inner() != nullptr ? Inner()->textInterface() : nullptr;
+    }
+    QString WholeText() const { return text(0, characterCount()); }
+
     bool Blocked() const {
         const QWindow* modal = QGuiApplication::modalWindow();
         return modal != nullptr && window() != modal;
@@ -142,7 +295,7 @@ private:
     // calendar cell) is wrapped here once.
     QAccessibleInterface* Outer(QAccessibleInterface* iface) const {
         if (iface == nullptr || iface->object() != nullptr ||
-            dynamic_cast<ScreenAccessible*>(iface) != nullptr) {
+            dynamic_cast<ViewAccessible*>(iface) != nullptr) {
             return iface;
         }
         const QAccessible::Id inner = QAccessible::uniqueId(iface);
@@ -151,14 +304,49 @@ private:
             found =
                 parts_
                     .emplace(inner,
-                             QAccessible::registerAccessibleInterface(new ScreenAccessible(iface)))
+                             QAccessible::registerAccessibleInterface(new ViewAccessible(iface)))
                     .first;
         }
         return QAccessible::accessibleInterface(found->second);
     }
 
     QAccessible::Id inner_;
+    // The interface inside is Qt's own, not the library's.
+    bool qts_;
     mutable std::map<QAccessible::Id, QAccessible::Id> parts_;
+};
+
+// A window blocked by a modal box, or freed when it closes, changes the state
+// of every control in it; a reader that keeps states learns it from these.
+class ModalWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool blocked = event->type() == QEvent::WindowBlocked;
+        if (!blocked && event->type() != QEvent::WindowUnblocked) {
+            return false;
+        }
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window == nullptr || !window->isWindow() || !QAccessible::isActive()) {
+            return false;
+        }
+        QAccessible::State changed;
+        changed.disabled = true;
+        changed.focusable = true;
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* widget : widgets) {
+            if (widget->isVisible()) {
+                QAccessible::State state = changed;
+                state.focused = widget->hasFocus();
+                QAccessibleStateChangeEvent stateChange(widget, state);
+                QAccessible::updateAccessibility(&stateChange);
+            }
+        }
+        return false;
+    }
 };
 
 // The widget for which Qt's own factory is being asked, for a wrapper to go around.
@@ -196,6 +384,10 @@ QPoint ToLogical(const QPoint& point) {
                            static_cast<int>(std::floor((point.y() - origin.y()) / ratio)));
 }
 
+}  // namespace ScreenPixels
+
+namespace AssistiveView {
+
 QAccessibleInterface* Wrap(QObject* object, QAccessibleInterface* own) {
     if (object == g_askingQtFor || qobject_cast<QWidget*>(object) == nullptr) {
         return own;
@@ -213,23 +405,96 @@ QAccessibleInterface* Wrap(QObject* object, QAccessibleInterface* own) {
     } else {
         QAccessible::registerAccessibleInterface(inner);
     }
-    return new ScreenAccessible(inner);
+    return new ViewAccessible(inner, own == nullptr);
 }
 
 void InstallFactory() {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        app->installEventFilter(new ModalWatch(app));
+        // Qt announces the focused widget; where one of the library's controls
+        // has a part of it in focus (the calendar its chosen day), the part is
+        // announced after it, as a reader then says what is chosen.
+        QObject::connect(app, &QApplication::focusChanged, app, [](QWidget*, QWidget* now) {
+            if (now == nullptr || !QAccessible::isActive()) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                now,
+                [now] {
+                    auto* view =
+                        dynamic_cast<ViewAccessible*>(QAccessible::queryAccessibleInterface(now));
+                    if (view == nullptr || view->QtsOwn() || !now->hasFocus()) {
+                        return;
+                    }
+                    QAccessibleInterface* part = view->focusChild();
+                    if (part != nullptr && part != view && part->object() == nullptr) {
+                        QAccessibleEvent focus(part, QAccessible::Focus);
+                        QAccessible::updateAccessibility(&focus);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+    }
     QAccessible::installFactory(
         [](const QString&, QObject* object) { return Wrap(object, nullptr); });
 }
 
 QAccessibleInterface* WrapPart(QAccessibleInterface* part) {
-    return new ScreenAccessible(part);
+    return new ViewAccessible(part);
 }
 
 QAccessibleInterface* Unwrap(QAccessibleInterface* iface) {
-    if (auto* wrapper = dynamic_cast<ScreenAccessible*>(iface)) {
+    if (auto* wrapper = dynamic_cast<ViewAccessible*>(iface)) {
         return wrapper->Inner();
     }
     return iface;
 }
 
-}  // namespace ScreenPixels
+QString TextStretch(const QString& text, QAccessible::TextBoundaryType boundary, int offset,
+                    Stretch which, int* start, int* end) {
+    *start = *end = -1;
+    const int length = static_cast<int>(text.size());
+    if (offset < 0 || offset > length || length == 0) {
+        if (offset == 0 && which == Stretch::At) {
+            *start = *end = 0;
+        }
+        return {};
+    }
+    const std::vector<int> bounds = Boundaries(text, boundary);
+    const int stretches = static_cast<int>(bounds.size()) - 1;
+    // The stretch holding the offset. The end of the text holds no character,
+    // but it stands in the last word, sentence or line: where the caret is
+    // after typing, those are what a reader asks for.
+    int index = 0;
+    while (index + 1 < stretches && bounds[index + 1] <= offset) {
+        ++index;
+    }
+    if (offset == length && boundary == QAccessible::CharBoundary) {
+        index = stretches;
+    }
+    if (which == Stretch::Before) {
+        --index;
+    } else if (which == Stretch::After) {
+        ++index;
+    }
+    if (index < 0 || index > stretches) {
+        return {};
+    }
+    if (index == stretches) {
+        if (which == Stretch::At) {
+            *start = *end = length;
+        }
+        return {};
+    }
+    *start = bounds[index];
+    *end = bounds[index + 1];
+    return text.mid(*start, *end - *start);
+}
+
+QString ReadableText(const QString& text) {
+    QString readable = text;
+    readable.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+    return readable;
+}
+
+}  // namespace AssistiveView

@@ -1,17 +1,37 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Assistive technology reads positions in the screen's own pixels, while Qt's
-// accessible interfaces give them in device-independent pixels; on a scaled
-// screen the two differ by the scale factor, and a screen reader's pointer
-// would land beside the control. This maps between the two and wraps every
-// widget's interface so that it reports screen pixels, and reports the
-// program's controls unavailable while a modal box is up.
+// What assistive technology sees of the program: every interface, the
+// controls' own and Qt's, handed out behind one view that
+// - reports positions in the screen's own pixels: Qt's interfaces give them in
+//   device-independent pixels, and on a scaled screen a screen reader's pointer
+//   would land beside the control;
+// - reports the controls of every other window unavailable, unfocused and
+//   without actions or edits while a modal box is up, as a disabled window's,
+//   and announces that change of state when the box opens and closes;
+// - gives Qt's own interfaces the name set on their widget;
+// - keeps the tree consistent: a child's index in its parent is found whatever
+//   the interface inside expects its parent to be;
+// - answers every text question at once (Qt's default boundary search can loop).
+//
+// Qt internals this relies on, checked with Qt 6.4.2:
+// - QAccessible::queryAccessibleInterface files a factory's answer under its
+//   object, replacing the entry that registering the interface inside made, so
+//   the view stands for the widget everywhere (events, parents, children);
+// - Qt's interfaces find their parent through queryAccessibleInterface, so a
+//   child's parent is the parent's view;
+// - QAccessibleTabBar::indexOfChild answers only for a tab whose parent() is the
+//   tab bar's own interface, never its view; hence the search in indexOfChild;
+// - Qt's interfaces of parts (tabs, list items) have no object, are made once
+//   and kept by Qt's cache until their widget goes;
+// - QAccessibleComboBox names itself by its value on Linux, ignoring the name
+//   set on its widget;
+// - QGuiApplication::modalWindow() names the box already when the blocked
+//   windows get QEvent::WindowBlocked, and no longer when they get
+//   QEvent::WindowUnblocked.
+#include <QAccessible>
 #include <QPoint>
 #include <QRect>
-
-class QAccessibleInterface;
-class QObject;
-class QString;
+#include <QString>
 
 namespace ScreenPixels {
 
@@ -21,27 +41,44 @@ QRect FromLogical(const QRect& global);
 QPoint ToLogical(const QPoint& screen);
 
 // Marks an interface whose rectangles are in screen pixels already, so that
-// its wrapper leaves them as they are.
+// its view leaves them as they are.
 class Native {
 public:
     virtual ~Native() = default;
 };
 
+}  // namespace ScreenPixels
+
+namespace AssistiveView {
+
 // The interface assistive technology gets for a widget: `own` when the library
-// provides one (nullptr otherwise, and Qt's own serves), wrapped so that it
-// reports screen pixels and the modal state. Called from an accessibility factory.
+// provides one (nullptr otherwise, and Qt's own serves), behind the view.
+// Called from an accessibility factory.
 QAccessibleInterface* Wrap(QObject* object, QAccessibleInterface* own);
 
-// A part of a control (one with no widget of its own) behind the same wrapper;
+// A part of a control (one with no widget of its own) behind the same view;
 // the part must be registered with Qt already.
 QAccessibleInterface* WrapPart(QAccessibleInterface* part);
 
-// Puts Qt's own interfaces behind the wrapper too, for every widget that has no
+// Puts Qt's own interfaces behind the view too, for every widget that has no
 // interface of the library's. Installed before any control installs its
 // factory, so that Qt asks the controls' factories first.
 void InstallFactory();
 
-// The interface inside a wrapper, or the interface itself.
+// The interface inside a view, or the interface itself.
 QAccessibleInterface* Unwrap(QAccessibleInterface* iface);
 
-}  // namespace ScreenPixels
+// The stretch of `text` of the given kind that holds `offset` (0 to the
+// text's length), or the one just before or after it; empty, with -1 for both
+// ends, where there is none. Qt's own answer loops for ever on some offsets
+// (the end of a field, any offset of a read-only one); this one always ends.
+enum class Stretch { At, Before, After };
+QString TextStretch(const QString& text, QAccessible::TextBoundaryType boundary, int offset,
+                    Stretch which, int* start, int* end);
+
+// A field's text as it is read out. A NUL cannot travel over the desktop's
+// accessibility bus and would cut the text short there, so it reads as the
+// replacement character, one for one: offsets and the count stay the text's.
+QString ReadableText(const QString& text);
+
+}  // namespace AssistiveView

@@ -175,8 +175,9 @@ private:
 
 QAccessibleInterface* SpinButtonFactory(const QString&, QObject* object) {
     auto* widget = dynamic_cast<SpinButtonWidget*>(object);
-    return widget != nullptr ? ScreenPixels::Wrap(object, new SpinButtonAccessible(widget->Owner()))
-                             : nullptr;
+    return widget != nullptr
+               ? AssistiveView::Wrap(object, new SpinButtonAccessible(widget->Owner()))
+               : nullptr;
 }
 
 }  // namespace

@@ -162,8 +162,9 @@ private:
 
 QAccessibleInterface* SpinEditFactory(const QString&, QObject* object) {
     auto* edit = dynamic_cast<SpinEditWidget*>(object);
-    return edit != nullptr ? ScreenPixels::Wrap(object, new SpinEditAccessible(edit, edit->Owner()))
-                           : nullptr;
+    return edit != nullptr
+               ? AssistiveView::Wrap(object, new SpinEditAccessible(edit, edit->Owner()))
+               : nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the order in which overlapping siblings are stacked.
 #include "dialog/form1.h"
 
+#include <vector>
+
 void TForm1::BuildLayout() {
     SetCaption("Demo Eigenschappen voor Datum en tijd");
     SetBorderWidth(8);
@@ -88,6 +90,24 @@ void TForm1::BuildLayout() {
     Image1->SetAccessibleName("wereldkaart");
     ComboBox3->SetAccessibleName("tijdzone");
     ComboBox2->SetAccessibleName("server");
+    Label2->SetFocusControl(ComboBox2);
+    // The time reads as three spin buttons; the ":" between them is drawn text.
+    for (TEdit* field : {Edit1, Edit2, Edit3}) {
+        field->SetReadAs(TEdit::ReadAs::SpinButton);
+    }
+    Edit4->SetReadAs(TEdit::ReadAs::Text);
+    Edit5->SetReadAs(TEdit::ReadAs::Text);
+    // The Internet time page's sentences, split over labels, read whole and in
+    // reading order; the status is heard again on the button that renews it.
+    const std::vector<std::vector<TLabel*>> sentences = {
+        {Label3, Label4, Label13, Label5, Label6, Label7, Label12},
+        {Label8, Label9, Label10, Label11}};
+    for (const std::vector<TLabel*>& sentence : sentences) {
+        for (size_t i = 1; i < sentence.size(); ++i) {
+            sentence[i]->ReadAfter(sentence[i - 1]);
+        }
+    }
+    Label3->SetDescribes(Button4);
 }
 
 void TForm1::BindEvents() {

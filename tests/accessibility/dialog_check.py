@@ -61,6 +61,13 @@ def name_of(accessible):
     return fresh(accessible).name
 
 
+def caption_of(label):
+    """A label's own text: a label read as part of the one before it has it as
+    its description, the whole sentence being the first label's name."""
+    label = fresh(label)
+    return label.name or label.description
+
+
 def text_of(accessible):
     return fresh(accessible).queryText().getText(0, -1)
 
@@ -103,6 +110,12 @@ class Events:
         return wait_until(matching, what)
 
 
+def day_of(cell):
+    """The day of a calendar cell, from the date it reads as."""
+    match = re.search(r"\b(\d{1,2})\b", cell.name or "")
+    return int(match.group(1)) if match else None
+
+
 def sync_line_date(day, month, year):
     return "%d-%d-%d" % (day, month, year)
 
@@ -135,12 +148,18 @@ class Dialog:
             if any(child.getRole() == pyatspi.ROLE_LABEL for child in page)]
         check(len(tijd) == 1, "one page named Tijd holds labels")
         self.labels = [c for c in tijd[0] if c.getRole() == pyatspi.ROLE_LABEL]
-        check([self.labels[i].name for i in (0, 8, 11)] == ["Server:", "tijdsynchronisatie", " met "],
+        check([caption_of(self.labels[i]) for i in (0, 8, 11)]
+              == ["Server:", "tijdsynchronisatie", " met "],
               "the labels of the Tijd page in their order")
+        # The status reads whole from its first label, "De tijd is op".
+        status = caption_of(self.labels[1])
+        check(re.fullmatch(r"De tijd is op \S+ +\S+ met \S+ gesynchroniseerd\. "
+                           r"Volgende synchronisatie: \S+ +\S+", status)
+              or "Label4" in status, "the status reads whole, not %r" % status)
         self.label12, self.label4 = self.labels[9], self.labels[10]
-        self.hours = find(self.window, pyatspi.ROLE_TEXT, "uren")
-        self.minutes = find(self.window, pyatspi.ROLE_TEXT, "minuten")
-        self.seconds = find(self.window, pyatspi.ROLE_TEXT, "seconden")
+        self.hours = find(self.window, pyatspi.ROLE_SPIN_BUTTON, "uren")
+        self.minutes = find(self.window, pyatspi.ROLE_SPIN_BUTTON, "minuten")
+        self.seconds = find(self.window, pyatspi.ROLE_SPIN_BUTTON, "seconden")
         self.month_box = find(self.window, pyatspi.ROLE_TEXT, "maand")
         self.year_field = find(self.window, pyatspi.ROLE_SPIN_BUTTON, "jaar")
         self.calendar = find(self.window, pyatspi.ROLE_TABLE, "kalender")
@@ -166,7 +185,10 @@ class Dialog:
         return cells[0]
 
     def cell(self, day):
-        return find(self.calendar, pyatspi.ROLE_TABLE_CELL, str(day))
+        found = pyatspi.findDescendant(self.calendar, lambda a: a is not None and a.getRole()
+                                       == pyatspi.ROLE_TABLE_CELL and day_of(a) == day)
+        check(found is not None, "no cell for day %d" % day)
+        return found
 
     def button(self, name, root=None):
         return find(root or self.window, pyatspi.ROLE_PUSH_BUTTON, name)
@@ -178,7 +200,7 @@ class Dialog:
 def read_the_filled_dialog(d):
     """After activation: the labels, time fields, month box, year field and calendar agree."""
     try:
-        wait_until(lambda: name_of(d.label4) != "Label4", "the activation to fill Label4")
+        wait_until(lambda: caption_of(d.label4) != "Label4", "the activation to fill Label4")
     except CheckFailed as failure:
         active = has_state(d.window, pyatspi.STATE_ACTIVE)
         raise CheckFailed("%s; the window is %sactive" % (failure, "" if active else "not ")) from None
@@ -188,7 +210,9 @@ def read_the_filled_dialog(d):
     check(d.year_field.queryValue().currentValue == int(year), "the year field's value is its text")
     check(d.shown_month() == "%s %s" % (month, year),
           "the calendar shows %r, the boxes %s %s" % (d.shown_month(), month, year))
-    day = int(d.selected_cell().name)
+    day = day_of(d.selected_cell())
+    check(re.fullmatch(r"\w+dag %d %s %s" % (day, month, year), d.selected_cell().name),
+          "the chosen day reads as a whole date, not %r" % d.selected_cell().name)
     check(d.calendar.queryValue().currentValue == day, "the calendar's value is the selected day")
     start = datetime.date(int(year), MONTHS.index(month) + 1, day)
     check(start in (d.today, d.today - datetime.timedelta(days=1)),
@@ -197,7 +221,7 @@ def read_the_filled_dialog(d):
 
     clock = [int(text_of(field)) for field in (d.hours, d.minutes, d.seconds)]
     for label, expected in ((d.label4, last_sync(start)), (d.label12, next_sync(start, 5, 24))):
-        text = name_of(label)
+        text = caption_of(label)
         match = re.fullmatch(r"(\d+-\d+-\d+)  (\d{1,2}):(\d\d):(\d\d)", text)
         check(match, "a synchronisation line, not %r" % text)
         check(match.group(1) == sync_line_date(*expected), "%r dates %s" % (text, expected))
@@ -205,10 +229,12 @@ def read_the_filled_dialog(d):
         check(shown == clock, "%r shows the time of the fields %s" % (text, clock))
     for field in (d.hours, d.minutes, d.seconds):
         check(fresh(field).queryEditableText() is not None, "%s can be edited" % field.name)
-    colons = [c for c in fresh(d.hours.parent) if c.getRole() == pyatspi.ROLE_TEXT and not c.name]
+    colons = [c for c in fresh(d.hours.parent) if c.name == ":"]
     check(len(colons) == 2 and all(text_of(c) == ":" and has_state(c, pyatspi.STATE_READ_ONLY)
+                                   and c.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)
+                                   and not has_state(c, pyatspi.STATE_FOCUSABLE)
                                    and not has_state(c, pyatspi.STATE_EDITABLE) for c in colons),
-          "the two colon fields are read-only")
+          "the two colons are read-only text, not fields")
 
 
 def step_a_time_field(d):
@@ -235,7 +261,7 @@ def move_the_calendar(d):
     check(d.shown_month() == "januari " + year, "the calendar shows %r" % d.shown_month())
     do_action(d.cell(31), "Press")
     d.events.expect("object:state-changed:selected", None, "the new selection announced")
-    wait_until(lambda: d.selected_cell().name == "31", "day 31 selected")
+    wait_until(lambda: day_of(d.selected_cell()) == 31, "day 31 selected")
     check(has_state(d.calendar, pyatspi.STATE_FOCUSED), "a pressed cell focuses the calendar")
 
     d.events.seen.clear()
@@ -260,18 +286,23 @@ def refuse_a_date(d):
     check("Invalid argument to date encode." in texts, "the error box says %r" % texts)
     # Under the box the dialog's controls are unavailable, as in a disabled window.
     controls = {"OK": d.button("OK"), "the month box": d.month_box, "the calendar": d.calendar}
+    # A reader that keeps states hears of the change.
+    d.events.expect("object:state-changed:enabled", controls["OK"], "OK's state change announced")
     for name, control in controls.items():
         check(not has_state(control, pyatspi.STATE_ENABLED)
               and not has_state(control, pyatspi.STATE_FOCUSABLE),
               "%s is unavailable while the error box is up" % name)
+    d.events.seen.clear()
     do_action(d.button("OK", box), "Press")
     wait_until(lambda: all(w is None or w.getRole() != pyatspi.ROLE_ALERT for w in fresh(d.app)),
                "the error box to close")
+    d.events.expect("object:state-changed:enabled", controls["OK"],
+                    "OK's state change announced as the box closes")
     for name, control in controls.items():
         check(has_state(control, pyatspi.STATE_ENABLED) and has_state(control, pyatspi.STATE_FOCUSABLE),
               "%s is available again after the error box" % name)
     check(d.shown_month().startswith("januari "), "the refused month left the calendar alone")
-    check(d.selected_cell().name == "31", "and its day")
+    check(day_of(d.selected_cell()) == 31, "and its day")
     check(text_of(d.month_box) == "februari", "the month box keeps what was typed")
 
 
@@ -279,14 +310,14 @@ def synchronise_now(d):
     """Nu synchroniseren rewrites Label4 and Label12, and says so."""
     do_action(find(d.window, pyatspi.ROLE_PAGE_TAB, "Tijd"), "Press")
     wait_until(lambda: has_state(d.label4, pyatspi.STATE_SHOWING), "the Tijd page shown")
-    before = name_of(d.label4)
+    before = caption_of(d.label4)
     d.events.seen.clear()
     do_action(d.button("Nu synchroniseren"), "Press")
     d.events.expect("object:property-change:accessible-name", d.label4, "Label4 announced")
-    after = name_of(d.label4)
+    after = caption_of(d.label4)
     check(after != before and re.search(r"\d{1,2}:\d\d:\d\d$", after),
           "Label4 shows the moment of synchronising, not %r" % after)
-    text = name_of(d.label12)
+    text = caption_of(d.label12)
     expected = sync_line_date(*next_sync(d.start, 7, 21))
     check(text.startswith(expected + "  "), "Label12 %r dates %s" % (text, expected))
 

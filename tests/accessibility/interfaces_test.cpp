@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -13,8 +14,12 @@
 #include <vector>
 
 #include "controls/application.h"
+#include "controls/combo_box.h"
+#include "controls/edit.h"
 #include "controls/page_control.h"
+#include "controls/spin_button.h"
 
+#include "runtime/date_time.h"
 #include "runtime/format_settings.h"
 #include "tests/support/dialog_fixture.h"
 
@@ -31,6 +36,15 @@ protected:
 
     static QAccessibleInterface* Of(const TControl* control) {
         return QAccessible::queryAccessibleInterface(control->Widget());
+    }
+    // A day cell's name: the whole date in the locale's names.
+    static QString DayName(int year, int month, int day) {
+        const TFormatSettings& settings = FormatSettings();
+        const int weekday = DayOfWeek(EncodeDate(year, month, day));
+        return QString::fromStdString(settings.LongDayNames[static_cast<size_t>(weekday - 1)]) +
+               QStringLiteral(" %1 ").arg(day) +
+               QString::fromStdString(settings.LongMonthNames[static_cast<size_t>(month - 1)]) +
+               QStringLiteral(" %1").arg(year);
     }
     // Runs an action and what it leaves to run after the reply.
     static void Act(QAccessibleInterface* iface, const QString& action) {
@@ -57,12 +71,14 @@ TEST_F(Interfaces, CalendarIsATableOfDayCellsUnderTheDayNames) {
     EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), "Mo");
     EXPECT_EQ(table->cellAt(1, 3)->text(QAccessible::Name), "");
     EXPECT_TRUE(table->cellAt(1, 3)->actionInterface()->actionNames().isEmpty());
-    EXPECT_EQ(table->cellAt(1, 4)->text(QAccessible::Name), "1");
-    EXPECT_EQ(table->cellAt(5, 6)->text(QAccessible::Name), "31");
+    EXPECT_EQ(table->cellAt(1, 4)->text(QAccessible::Name), DayName(2024, 3, 1));
+    EXPECT_EQ(table->cellAt(5, 6)->text(QAccessible::Name), DayName(2024, 3, 31));
+    EXPECT_TRUE(DayName(2024, 3, 1)
+                    .startsWith(QString::fromStdString(settings.LongDayNames[5])));  // a Friday
 
     ASSERT_EQ(table->selectedCells().size(), 1);
     QAccessibleInterface* selected = table->selectedCells().front();
-    EXPECT_EQ(selected->text(QAccessible::Name), "20");
+    EXPECT_EQ(selected->text(QAccessible::Name), DayName(2024, 3, 20));
     EXPECT_TRUE(selected->state().selected);
     EXPECT_EQ(calendar->indexOfChild(selected), 4 * 7 + 2);
 }
@@ -85,10 +101,10 @@ TEST_F(Interfaces, NewMonthRenamesTheCells) {
     EXPECT_EQ(calendar->text(QAccessible::Description),
               QString::fromStdString(FormatSettings().LongMonthNames[1]) + " 2024");
     QAccessibleTableInterface* table = calendar->tableInterface();
-    EXPECT_EQ(table->cellAt(1, 3)->text(QAccessible::Name), "1");
+    EXPECT_EQ(table->cellAt(1, 3)->text(QAccessible::Name), DayName(2024, 2, 1));
     EXPECT_EQ(table->cellAt(5, 6)->text(QAccessible::Name), "");
     ASSERT_EQ(table->selectedCells().size(), 1);
-    EXPECT_EQ(table->selectedCells().front()->text(QAccessible::Name), "20");
+    EXPECT_EQ(table->selectedCells().front()->text(QAccessible::Name), DayName(2024, 2, 20));
     EXPECT_EQ(calendar->indexOfChild(table->selectedCells().front()), 4 * 7 + 1);
 }
 
@@ -111,15 +127,78 @@ TEST_F(Interfaces, YearFieldIsASpinBoxWithItsOwnArrows) {
     EXPECT_EQ(form->SpinEdit1->Text(), "2023");
 }
 
+// The ":" between the time's fields is drawn text, not a field of its own.
 TEST_F(Interfaces, ColonFieldsCannotBeEdited) {
     for (const TEdit* colon : {form->Edit4, form->Edit5}) {
         QAccessibleInterface* iface = Of(colon);
+        EXPECT_EQ(iface->role(), QAccessible::StaticText);
+        EXPECT_EQ(iface->text(QAccessible::Name), ":");
+        EXPECT_FALSE(iface->state().focusable);
         EXPECT_TRUE(iface->state().readOnly);
         EXPECT_FALSE(iface->state().editable);
         EXPECT_EQ(iface->editableTextInterface(), nullptr);
         EXPECT_EQ(iface->textInterface()->text(0, 1), ":");
     }
     EXPECT_NE(Of(form->Edit1)->editableTextInterface(), nullptr);
+}
+
+// Hours, minutes and seconds read as spin buttons named by what they hold,
+// their value the number shown, stepped as the arrow keys step them.
+TEST_F(Interfaces, TimeFieldsAreNamedSpinButtons) {
+    const std::pair<const TEdit*, const char*> fields[] = {
+        {form->Edit1, "uren"}, {form->Edit2, "minuten"}, {form->Edit3, "seconden"}};
+    for (const auto& [field, name] : fields) {
+        QAccessibleInterface* iface = Of(field);
+        EXPECT_EQ(iface->role(), QAccessible::SpinBox) << name;
+        EXPECT_EQ(iface->text(QAccessible::Name), name);
+        ASSERT_NE(iface->valueInterface(), nullptr) << name;
+        EXPECT_EQ(iface->valueInterface()->currentValue().toInt(),
+                  QString::fromStdString(field->Text()).toInt())
+            << name;
+        EXPECT_NE(iface->editableTextInterface(), nullptr) << name;
+    }
+    QAccessibleInterface* hours = Of(form->Edit1);
+    EXPECT_EQ(form->Edit1->Text(), "14");
+    Act(hours, QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(form->Edit1->Text(), "15");
+    EXPECT_EQ(hours->valueInterface()->currentValue().toInt(), 15);
+    Act(hours, QAccessibleActionInterface::decreaseAction());
+    Act(hours, QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(form->Edit1->Text(), "13");
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(form->SpinButton1->Widget())->text(QAccessible::Name),
+        "tijd aanpassen");
+}
+
+// The boxes go by the names given them, Qt's box and its edit field alike, and
+// say their value apart; "Server:" labels the server box.
+TEST_F(Interfaces, DropDownBoxesGoByTheirNames) {
+    const std::pair<const TComboBox*, const char*> boxes[] = {
+        {form->ComboBox1, "maand"}, {form->ComboBox3, "tijdzone"}, {form->ComboBox2, "server"}};
+    for (const auto& [box, name] : boxes) {
+        QAccessibleInterface* iface = Of(box);
+        EXPECT_EQ(iface->role(), QAccessible::ComboBox) << name;
+        EXPECT_EQ(iface->text(QAccessible::Name), name);
+        EXPECT_EQ(iface->text(QAccessible::Value), QString::fromStdString(box->Text())) << name;
+        QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(
+            box->Widget()->focusProxy() != nullptr ? box->Widget()->focusProxy()
+                                                   : box->Widget()->findChild<QLineEdit*>());
+        ASSERT_NE(edit, nullptr) << name;
+        EXPECT_EQ(edit->text(QAccessible::Name), name);
+    }
+    QAccessibleInterface* month =
+        QAccessible::queryAccessibleInterface(form->ComboBox1->Widget()->findChild<QLineEdit*>());
+    ASSERT_NE(month->valueInterface(), nullptr);
+    EXPECT_EQ(month->valueInterface()->currentValue().toInt(), 2);  // maart
+    form->ComboBox1->SetItemIndex(3);
+    EXPECT_EQ(month->valueInterface()->currentValue().toInt(), 3);
+
+    const auto labels = Of(form->ComboBox2)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), "Server:");
+    const auto named = labels.front().first->relations(QAccessible::Labelled);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.front().first, Of(form->ComboBox2));
 }
 
 // While the error box is up the dialog's controls, Qt's own and the library's

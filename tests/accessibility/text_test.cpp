@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+// Every text of the dialog answers every question a screen reader asks about
+// it, at once: a question that does not return freezes the program.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/dialog_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Ends the test program with a message when a question has not returned in
+// time, instead of hanging until the suite's own timeout.
+class Watchdog {
+public:
+    Watchdog()
+        : thread_([this] {
+              std::unique_lock lock(mutex_);
+              while (!done_) {
+                  const auto asked = asked_;
+                  if (!wake_.wait_for(lock, 10s, [&] { return done_ || asked_ != asked; }) &&
+                      busy_) {
+                      std::fprintf(stderr, "no answer within 10 s: %s\n", question_.c_str());
+                      std::_Exit(1);
+                  }
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Asking(std::string question) {
+        {
+            std::lock_guard lock(mutex_);
+            question_ = std::move(question);
+            busy_ = true;
+            ++asked_;
+        }
+        wake_.notify_all();
+    }
+    void Answered() {
+        std::lock_guard lock(mutex_);
+        busy_ = false;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string question_;
+    long asked_ = 0;
+    bool busy_ = false;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+void CollectTexts(QAccessibleInterface* iface, std::vector<QAccessibleInterface*>& found) {
+    if (iface->textInterface() != nullptr) {
+        found.push_back(iface);
+    }
+    for (int i = 0; i < iface->childCount(); ++i) {
+        if (QAccessibleInterface* child = iface->child(i)) {
+            CollectTexts(child, found);
+        }
+    }
+}
+
+struct Kind {
+    QAccessible::TextBoundaryType boundary;
+    const char* name;
+};
+constexpr Kind kKinds[] = {
+    {QAccessible::CharBoundary, "char"},         {QAccessible::WordBoundary, "word"},
+    {QAccessible::SentenceBoundary, "sentence"}, {QAccessible::ParagraphBoundary, "paragraph"},
+    {QAccessible::LineBoundary, "line"},         {QAccessible::NoBoundary, "none"},
+};
+
+// Asks every question at every offset from 0 to the length, and checks that
+// each answer is the text between the ends it gives, and that the stretch at
+// an offset holds it, with the stretches before and after on either side.
+void AskEverything(Watchdog& watchdog, QAccessibleInterface* iface, const std::string& where) {
+    QAccessibleTextInterface* text = iface->textInterface();
+    const int count = text->characterCount();
+    const QString whole = text->text(0, count);
+    ASSERT_EQ(whole.size(), count) << where;
+    for (const Kind& kind : kKinds) {
+        for (int offset = 0; offset <= count; ++offset) {
+            const std::string question = where + " " + kind.name + " at " + std::to_string(offset);
+            int start = 0;
+            int end = 0;
+            watchdog.Asking(question);
+            const QString at = text->textAtOffset(offset, kind.boundary, &start, &end);
+            watchdog.Answered();
+            if (offset < count) {
+                EXPECT_LE(start, offset) << question;
+                EXPECT_GT(end, offset) << question;
+            }
+            if (!at.isEmpty()) {
+                EXPECT_EQ(at, whole.mid(start, end - start)) << question;
+            }
+            const int atStart = start;
+            const int atEnd = end;
+
+            watchdog.Asking(question + " (before)");
+            const QString before = text->textBeforeOffset(offset, kind.boundary, &start, &end);
+            watchdog.Answered();
+            if (!before.isEmpty()) {
+                EXPECT_EQ(before, whole.mid(start, end - start)) << question;
+                EXPECT_LE(end, atStart < 0 ? offset : atStart) << question;
+            }
+            watchdog.Asking(question + " (after)");
+            const QString after = text->textAfterOffset(offset, kind.boundary, &start, &end);
+            watchdog.Answered();
+            if (!after.isEmpty()) {
+                EXPECT_EQ(after, whole.mid(start, end - start)) << question;
+                EXPECT_GE(start, atEnd) << question;
+            }
+        }
+    }
+}
+
+class Texts : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        CreateAndShow();
+    }
+    std::vector<QAccessibleInterface*> AllTexts() const {
+        std::vector<QAccessibleInterface*> found;
+        CollectTexts(QAccessible::queryAccessibleInterface(form->Widget()->window()), found);
+        return found;
+    }
+};
+
+// The fields as the dialog fills them (the read-only ":" fields among them),
+// then each with an empty text and with one of words and sentences.
+TEST_F(Texts, EveryQuestionAtEveryOffsetIsAnsweredAtOnce) {
+    Watchdog watchdog;
+    const std::vector<QAccessibleInterface*> texts = AllTexts();
+    // Hours, minutes, seconds, the two ":", the year and the three boxes' fields.
+    ASSERT_GE(texts.size(), 9U);
+    for (QAccessibleInterface* iface : texts) {
+        const std::string name = iface->text(QAccessible::Name).toStdString();
+        AskEverything(watchdog, iface, "'" + name + "' as filled");
+        auto* edit = qobject_cast<QLineEdit*>(iface->object());
+        if (edit == nullptr) {
+            continue;
+        }
+        const QString kept = edit->text();
+        const QSignalBlocker quiet(edit);
+        for (const QString& sample :
+             {QString(), QStringLiteral("Een zin. Nog een,  zin! 12:30 ")}) {
+            edit->setText(sample);
+            AskEverything(watchdog, iface, "'" + name + "' with '" + sample.toStdString() + "'");
+        }
+        edit->setText(kept);
+    }
+}
+
+TEST_F(Texts, StretchesOfAFieldReadAsWords) {
+    QLineEdit* edit = qobject_cast<QLineEdit*>(form->Edit1->Widget());
+    ASSERT_NE(edit, nullptr);
+    const QSignalBlocker quiet(edit);
+    edit->setText(QStringLiteral("twaalf uur"));
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit)->textInterface();
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), "twaalf");
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 6);
+    // At the end, where the caret stands after typing: the last word.
+    EXPECT_EQ(text->textAtOffset(10, QAccessible::WordBoundary, &start, &end), "uur");
+    EXPECT_EQ(text->textAtOffset(10, QAccessible::CharBoundary, &start, &end), "");
+    EXPECT_EQ(text->textBeforeOffset(10, QAccessible::CharBoundary, &start, &end), "r");
+    EXPECT_EQ(text->textAfterOffset(2, QAccessible::WordBoundary, &start, &end), " ");
+    EXPECT_EQ(text->textAtOffset(4, QAccessible::LineBoundary, &start, &end), "twaalf uur");
+    EXPECT_EQ(text->textAfterOffset(4, QAccessible::LineBoundary, &start, &end), "");
+    EXPECT_EQ(start, -1);
+    EXPECT_EQ(text->textAtOffset(11, QAccessible::WordBoundary, &start, &end), "");
+    EXPECT_EQ(text->textAtOffset(-1, QAccessible::CharBoundary, &start, &end), "");
+}
+
+// A NUL cannot cross the accessibility bus, so a field that holds one reads it
+// as another character: the text a reader gets is as long as the count says.
+TEST_F(Texts, PastedNulKeepsCountAndTextTheSameLength) {
+    QApplication::clipboard()->setText(QString::fromUtf16(u"12\0ab", 5));
+    for (TEdit* field : {form->Edit1, form->Edit2}) {
+        field->SetFocus();
+        QLineEdit* edit = qobject_cast<QLineEdit*>(field->Widget());
+        edit->selectAll();
+        PressKey(edit, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(edit->text().contains(QChar(u'\0'))) << edit->text().toStdString();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+        const int count = iface->textInterface()->characterCount();
+        EXPECT_EQ(count, edit->text().size());
+        const QString read = iface->textInterface()->text(0, count);
+        EXPECT_EQ(read.size(), count);
+        EXPECT_FALSE(read.contains(QChar(u'\0')));
+        EXPECT_EQ(iface->text(QAccessible::Value), read);
+    }
+}
+
+}  // namespace
