@@ -61,7 +61,6 @@ protected:
                 break;
             case QEvent::WindowStateChange:
                 if (window_->windowState() & kImposed) {
-                    imposed_ = true;
                     AskRestore();
                 }
                 break;
@@ -98,34 +97,47 @@ private:
 
     // Before each frame after a configure: the compositor learns the largest
     // size before the first frame, which is when a tiling one decides to float
-    // the window, and again after anything Qt declared since.
+    // the window, and again after anything Qt declared since. Qt has taken the
+    // configured size; before anything is drawn at it, the window decides.
     void Exposed() {
         if (!own_.isValid()) {
             own_ = window_->size();
             Declare();
         }
-        WaylandShell::DeclareMaximumSize(window_->windowHandle(), own_);
+        QWindow* handle = window_->windowHandle();
+        WaylandShell::DeclareMaximumSize(handle, own_);
+        if (handle->size() != own_ || window_->size() != own_) {
+            Settle();
+        }
+    }
+
+    // Only a maximised window must show the compositor's size (until the
+    // compositor takes that state back): it shows the dialog in the middle of
+    // a transparent frame. A full-screen window may stay smaller, and any
+    // other size is only a suggestion: the window keeps its own, and draws no
+    // frame at the other.
+    void Settle() {
+        WaylandShell::DeliverPendingEvents();
+        if (window_->windowState() & Qt::WindowMaximized) {
+            imposed_ = true;
+            return;
+        }
+        if (!imposed_) {
+            window_->resize(own_);
+        }
     }
 
     void Resized() {
         if (!own_.isValid()) {
             return;
         }
-        Shift(FixedSize::Plate(window_).topLeft());
         if (window_->size() == own_) {
             imposed_ = false;
-        } else if (!imposed_ && !(window_->windowState() & kImposed)) {
-            // A plain size (a tile, a resize by the compositor) is only a
-            // suggestion: the window keeps its own.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!imposed_ && window_->size() != own_) {
-                        window_->resize(own_);
-                    }
-                },
-                Qt::QueuedConnection);
+        } else {
+            // Qt draws the window at its new size right after this event.
+            Settle();
         }
+        Shift(FixedSize::Plate(window_).topLeft());
     }
 
     // A maximised or full-screen window must show the compositor's size until
@@ -174,7 +186,7 @@ private:
     QPointer<QWindow> watchedHandle_;
     QSize own_;
     QPoint shift_;
-    // The compositor has imposed a state; the window takes its size until it ends.
+    // The compositor has maximised the window; it takes the size until that ends.
     bool imposed_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include "controls/wayland_shell.h"
 
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <wayland-client.h>
 #include <QEvent>
 #include <QGuiApplication>
@@ -158,6 +159,10 @@ void DeclareMaximumSize(QWindow* window, const QSize& size) {
     }
     wl_proxy_marshal_flags(toplevel, kSetMaxSize, nullptr, wl_proxy_get_version(toplevel), 0,
                            size.width(), size.height());
+}
+
+void DeliverPendingEvents() {
+    QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void DeclareModal(QWidget* window) {

@@ -46,14 +46,18 @@ wd_start() {
     *) fail "unknown desktop $WD_DESKTOP" ;;
     esac
     wl_pointer_aside
-    # The desktop behind the window: whatever the compositor paints in the
-    # corner, far from where any window stands.
-    e2e_poll wd_desktop_painted || fail "$WD_DESKTOP painted nothing"
 }
 
-wd_desktop_painted() {
+# The window's size, as in the weston harness; the desktop behind it is
+# whatever the compositor paints in the corner, far from where any window stands.
+wl_window_size_is() {
+    local box
     WL_DESKTOP_COLOR=$(wl_screen -crop "1x1+$((WL_OUTPUT[0] - 2))+$((WL_OUTPUT[1] - 2))" \
-        -format '#%[hex:u.p{0,0}]' info:) && [ -n "$WL_DESKTOP_COLOR" ]
+        -format '#%[hex:u.p{0,0}]' info:) || return 1
+    box=$(wl_screen -crop "${WL_OUTPUT[0]}x${WL_OUTPUT[1]}+$WL_LEFT+$WL_TOP" +repage \
+        -fill black -opaque "$WL_DESKTOP_COLOR" -fill white +opaque black -format '%@' info:) ||
+        return 1
+    [ "${box%%+*}" = "$1" ]
 }
 
 wd_start_bus() {
@@ -147,8 +151,8 @@ wd_cage_ready() {
 # Starts the program on the compositor, logging its protocol traffic, and waits
 # for the window at its own size with its bar active.
 wd_launch() {
-    env -u DISPLAY WAYLAND_DISPLAY="$WL_SOCKET" XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=client \
-        LC_ALL="$E2E_LOCALE" wd_as_user "$WD_BINARY" >"$E2E_TMP/datum.log" 2>&1 &
+    wd_as_user env -u DISPLAY WAYLAND_DISPLAY="$WL_SOCKET" XDG_SESSION_TYPE=wayland \
+        WAYLAND_DEBUG=client LC_ALL="$E2E_LOCALE" "$WD_BINARY" >"$E2E_TMP/datum.log" 2>&1 &
     E2E_DATUM_PID=$!
     e2e_poll wl_locate || fail "the dialog's active title bar never appeared at its own size"
 }
@@ -167,7 +171,7 @@ wd_expect_no_larger_buffer() {
             larger=$size
         fi
     done < <(wd_buffers)
-    [ -z "$larger" ] || fail "the program committed a frame of $larger, larger than the dialog"
+    [ -z "$larger" ] || fail "the program committed a frame of $larger (all: $(wd_buffers | sort | uniq -c | tr -s "\n " " ")), larger than the dialog"
     [ -n "$(wd_buffers)" ] || fail "the protocol log shows no frame at all"
 }
 
