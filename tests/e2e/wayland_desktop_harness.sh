@@ -46,18 +46,25 @@ wd_start() {
     *) fail "unknown desktop $WD_DESKTOP" ;;
     esac
     wl_pointer_aside
+    e2e_poll wd_desktop_painted || fail "$WD_DESKTOP painted no desktop"
 }
 
-# The window's size, as in the weston harness; the desktop behind it is
-# whatever the compositor paints in the corner, far from where any window stands.
+# The window's size, as in the weston harness: everything from its corner on
+# that differs from the empty desktop (mutter's is a gradient), read once the
+# compositor has painted it.
 wl_window_size_is() {
     local box
-    WL_DESKTOP_COLOR=$(wl_screen -crop "1x1+$((WL_OUTPUT[0] - 2))+$((WL_OUTPUT[1] - 2))" \
-        -format '#%[hex:u.p{0,0}]' info:) || return 1
-    box=$(wl_screen -crop "${WL_OUTPUT[0]}x${WL_OUTPUT[1]}+$WL_LEFT+$WL_TOP" +repage \
-        -fill black -opaque "$WL_DESKTOP_COLOR" -fill white +opaque black -format '%@' info:) ||
-        return 1
+    box=$(wl_screen "$E2E_TMP/desktop.png" -compose difference -composite \
+        -crop "${WL_OUTPUT[0]}x${WL_OUTPUT[1]}+$WL_LEFT+$WL_TOP" +repage -threshold 0 \
+        -format '%@' info:) || return 1
     [ "${box%%+*}" = "$1" ]
+}
+
+# sway paints its background colour, mutter a gradient; KWin alone leaves it black.
+wd_desktop_painted() {
+    wl_screen "$E2E_TMP/desktop.png" || return 1
+    [ "$WD_DESKTOP" = kwin ] ||
+        [ "$(convert "$E2E_TMP/desktop.png" -format '%[fx:mean > 0.01]' info:)" = 1 ]
 }
 
 wd_start_bus() {
@@ -182,14 +189,16 @@ wd_read_box_size() {
     [ -n "$WD_BOX_SIZE" ]
 }
 
-# The error box's bar, the only active caption while it is up: its left and top.
+# The error box's bar, the only active caption while it is up: its left and
+# top. A selection in the dialog shows the same colour, but in no run of
+# 101 pixels: eroding by that keeps the bar alone, 50 pixels shorter each side.
 wd_box_corner() {
     local box
     box=$(wl_screen -fill black +opaque "$WL_CAPTION_COLOR" -fill white -opaque "$WL_CAPTION_COLOR" \
-        -format '%@' info:) || return 1
+        -morphology Erode Rectangle:101x1 -format '%@' info:) || return 1
     [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-    [ "${BASH_REMATCH[1]}" -eq "${WD_BOX_SIZE%x*}" ] || return 1
-    echo "${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
+    [ $((BASH_REMATCH[1] + 100)) -eq "${WD_BOX_SIZE%x*}" ] || return 1
+    echo $((BASH_REMATCH[3] - 50)) "${BASH_REMATCH[4]}"
 }
 
 # sway: a command for the program's window.

@@ -67,7 +67,13 @@ ask() {
     sway:close) wd_swaymsg kill >/dev/null ;;
     mutter:maximise) e2e_key alt+F10 ;;
     mutter:fullscreen) e2e_key super+f ;;
-    mutter:resize) e2e_key alt+F8 && e2e_key Right Right Right Down Down Return ;;
+    mutter:resize)
+        # Arrows resize in mutter's keyboard resize, which Return ends; where
+        # mutter starts none they reach the window, and the error box would
+        # take Return as its OK.
+        e2e_key alt+F8 && e2e_key Right Right Right Down Down
+        [ "${2:-}" = box ] || e2e_key Return
+        ;;
     mutter:close) e2e_key alt+F4 ;;
     kwin:maximise) wd_kwin_script "workspace.activeClient.setMaximize(true, true);" ;;
     kwin:fullscreen) wd_kwin_script "workspace.activeClient.fullScreen = true;" ;;
@@ -101,7 +107,7 @@ error_box)
         fail "the error box ($WD_BOX_SIZE at $box_left,$box_top) is not over the dialog ($WL_SIZE at $dialog_left,$dialog_top)"
     # The box outlives every request and its closing after them.
     for request in $(requests); do
-        ask "$request"
+        ask "$request" box
         e2e_expect_running "the ${WD_DESKTOP} $request request to the error box"
     done
     wl_pointer_aside
