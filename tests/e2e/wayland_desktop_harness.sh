@@ -60,10 +60,10 @@ wl_window_size_is() {
     [ "${box%%+*}" = "$1" ]
 }
 
-# sway paints its background colour, mutter a gradient; KWin alone leaves it black.
+# sway paints its background colour, mutter a gradient; KWin and cage leave it black.
 wd_desktop_painted() {
     wl_screen "$E2E_TMP/desktop.png" || return 1
-    [ "$WD_DESKTOP" = kwin ] ||
+    [ "$WD_DESKTOP" = kwin ] || [ "$WD_DESKTOP" = cage ] ||
         [ "$(convert "$E2E_TMP/desktop.png" -format '%[fx:mean > 0.01]' info:)" = 1 ]
 }
 
@@ -140,11 +140,11 @@ wd_start_cage() {
     e2e_require cage
     WL_SOCKET=""
     WAYLAND_DISPLAY="" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
-        wd_as_user cage -- sh -c "echo \$\$ >'$E2E_TMP/placeholder.pid'; exec sleep 600" \
+        wd_as_user cage -- sh -c "echo \$\$ >'$XDG_RUNTIME_DIR/placeholder.pid'; exec sleep 600" \
         >"$E2E_TMP/cage.log" 2>&1 &
     E2E_OTHER_PIDS+=($!)
     e2e_poll wd_cage_ready || fail "cage did not start"
-    E2E_OTHER_PIDS+=("$(cat "$E2E_TMP/placeholder.pid")")
+    E2E_OTHER_PIDS+=("$(cat "$XDG_RUNTIME_DIR/placeholder.pid")")
 }
 
 wd_cage_ready() {
@@ -152,7 +152,7 @@ wd_cage_ready() {
     for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
         [ -S "$socket" ] && WL_SOCKET=$(basename "$socket")
     done
-    [ -n "$WL_SOCKET" ] && [ -s "$E2E_TMP/placeholder.pid" ]
+    [ -n "$WL_SOCKET" ] && [ -s "$XDG_RUNTIME_DIR/placeholder.pid" ]
 }
 
 # Starts the program on the compositor, logging its protocol traffic, and waits
@@ -215,7 +215,8 @@ wd_kwin_script() {
         org.kde.kwin.Scripting.loadScript "string:$script" "string:datum-$RANDOM" |
         sed -n 's/.*int32 \([0-9-]*\).*/\1/p')
     [ -n "$id" ] && [ "$id" -ge 0 ] || fail "KWin did not load the script $1"
-    wd_as_user dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" \
+    # KWin 5.27 keeps a loaded script at /ID (later versions at /Scripting/ScriptID).
+    wd_as_user dbus-send --session --print-reply --dest=org.kde.KWin "/$id" \
         org.kde.kwin.Script.run >/dev/null || fail "KWin did not run the script $1"
 }
 
