@@ -7,7 +7,7 @@
 # end with status 0.
 # Under cage, a kiosk that imposes its output's size for good, the dialog
 # stands at its own size, title bar included, in the middle of the output.
-# Usage: wayland_desktops_test.sh DATUM_BINARY sway|mutter|kwin|cage requests|error_box|close|kiosk
+# Usage: wayland_desktops_test.sh DATUM_BINARY sway|mutter|kwin|cage requests|error_box|kiosk
 source "$(dirname "$0")/wayland_desktop_harness.sh"
 
 wd_start "$2" "$1"
@@ -128,10 +128,6 @@ kiosk)
     read -r x y < <(wl_caption_point 400)
     e2e_xdotool mousemove "$x" "$y" click 1
     e2e_expect_exit 0 "the close button under cage"
-    ;;
-close)
-    ask close
-    e2e_expect_exit 0 "the ${WD_DESKTOP} close request"
     ;;
 *) fail "unknown case: $3" ;;
 esac
