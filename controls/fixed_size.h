@@ -3,11 +3,12 @@
 // The dialog and its error box have one size, whatever the window system asks.
 // On X11 the window manager is told so and keeps to it. A Wayland compositor is
 // told too (minimum = maximum size), which makes a tiling one float the window
-// and the others offer no maximise; but some still send a maximised or
-// full-screen size, which the protocol obliges a client to take. The window
-// then takes it, shows the dialog at its own size centred in a transparent
-// rest, and asks to be restored; where the compositor keeps its size (a kiosk)
-// the dialog simply stays centred.
+// and the others offer no maximise. A full-screen or any other size it still
+// sends is answered at the window's own size before anything is drawn; only a
+// maximised size, which the protocol obliges a client to take, is taken: the
+// window shows the dialog at its own size centred in a transparent rest and
+// asks to be restored. Where the compositor keeps that size (a kiosk) the
+// dialog stays centred.
 #include <QRect>
 #include <QSize>
 
