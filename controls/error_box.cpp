@@ -9,8 +9,10 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
+#include "controls/fixed_size.h"
 #include "controls/text_fit.h"
 #include "controls/title_bar.h"
+#include "controls/wayland_shell.h"
 
 namespace {
 
@@ -116,22 +118,14 @@ public:
                       owner),
           text_(text) {
         setTextFormat(Qt::PlainText);
-        if (TitleBar::Drawn()) {
-            setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-            TitleBar::Create(this);
-            setContentsMargins(0, TitleBar::kHeight, 0, 0);
-        }
+        setContentsMargins(0, TitleBar::Attach(this), 0, 0);
+        // The size the box takes for its text when it is shown.
+        FixedSize::Keep(this);
+        // A compositor may need more than a parent to put the box over its dialog.
+        WaylandShell::DeclareModal(this);
     }
 
 protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        // The box has just taken the size its text needs.
-        if (TitleBar::Drawn()) {
-            TitleBar::KeepSize(this, size());
-        }
-    }
-
     // As the message box copies itself, but with the whole text.
     void keyPressEvent(QKeyEvent* event) override {
         if (!event->matches(QKeySequence::Copy)) {

@@ -5,9 +5,9 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QShortcut>
 #include <QWidget>
 
+#include "controls/fixed_size.h"
 #include "controls/title_bar.h"
 
 namespace {
@@ -16,35 +16,22 @@ namespace {
 // another program does not clear it, which is why activation happens once.
 TForm* g_focusedForm = nullptr;
 
-// Where the program draws its title bars, the form's offers close only.
+// The window manager's frame offers close and help only; where the program
+// draws the title bar, that offers close only.
 Qt::WindowFlags FrameFlags() {
-    if (TitleBar::Drawn()) {
-        return Qt::Window | Qt::FramelessWindowHint;
-    }
     return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
 }
 
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(TForm& form) : QWidget(nullptr, FrameFlags()), form_(form) {
+    explicit FormWindow(TForm& form)
+        : QWidget(nullptr, FrameFlags()), form_(form), caption_(TitleBar::Attach(this)) {
         setAutoFillBackground(true);
-        if (TitleBar::Drawn()) {
-            TitleBar::Create(this);
-            // Window managers close on Alt+F4; a compositor that does not gets it here.
-            auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
-            QObject::connect(altF4, &QShortcut::activated, this, &QWidget::close);
-        }
     }
 
-    // The size the window keeps whatever the window system asks.
-    void SetDesignedSize(QSize size) {
-        if (TitleBar::Drawn()) {
-            TitleBar::KeepSize(this, size);
-        } else {
-            setFixedSize(size);
-        }
-    }
+    // The height of the title bar the window draws itself, if any.
+    int Caption() const { return caption_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -71,6 +58,7 @@ protected:
 
 private:
     TForm& form_;
+    const int caption_;
 };
 
 QAccessibleInterface* FormFactory(const QString&, QObject* object) {
@@ -130,10 +118,13 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 void TForm::UpdateGeometry() {
-    const int caption = TitleBar::Drawn() ? TitleBar::kHeight : 0;
-    client_->setGeometry(borderWidth_, caption + borderWidth_, clientWidth_, clientHeight_);
-    static_cast<FormWindow*>(Widget())->SetDesignedSize(
-        QSize(clientWidth_ + 2 * borderWidth_, caption + clientHeight_ + 2 * borderWidth_));
+    const int caption = static_cast<FormWindow*>(Widget())->Caption();
+    const QPoint plate = FixedSize::Plate(Widget()).topLeft();
+    client_->setGeometry(plate.x() + borderWidth_, plate.y() + caption + borderWidth_, clientWidth_,
+                         clientHeight_);
+    // The size the window keeps whatever the window system asks.
+    FixedSize::Keep(Widget(), QSize(clientWidth_ + 2 * borderWidth_,
+                                    caption + clientHeight_ + 2 * borderWidth_));
 }
 
 void TForm::SetDesignedPosition(int left, int top) {

@@ -2,14 +2,16 @@
 #include "controls/title_bar.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWindow>
 
+#include "controls/fixed_size.h"
 #include "controls/look.h"
+#include "controls/wayland_shell.h"
 
 namespace {
 
@@ -35,15 +37,8 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
             case QEvent::Resize:
-                resize(parentWidget()->width(), TitleBar::kHeight);
-                if (ownSize_.isValid() && parentWidget()->size() != ownSize_) {
-                    RestoreLater();
-                }
-                break;
-            case QEvent::WindowStateChange:
-                if (ownSize_.isValid()) {
-                    RestoreLater();
-                }
+                // As wide as the dialog, which a forced larger window centres.
+                resize(FixedSize::Plate(parentWidget()).width(), TitleBar::kHeight);
                 break;
             case QEvent::WindowTitleChange:
             case QEvent::WindowIconChange:
@@ -120,40 +115,7 @@ protected:
     // A double click on a title bar maximises elsewhere; a fixed-size dialog ignores it.
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 
-public:
-    void KeepSize(const QSize& size) {
-        ownSize_ = size;
-        QWidget* window = parentWidget();
-        window->setMinimumSize(size);
-        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        window->resize(size);
-    }
-
 private:
-    // A maximised or full-screen window must show the compositor's size until
-    // the compositor takes that state back; asking it to is all a client may do,
-    // and shrinking before then ends the connection. So the window asks, through
-    // its window handle (the widget would shrink at once), and regains its own
-    // size when the compositor has restored it.
-    void RestoreLater() {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                constexpr Qt::WindowStates kImposed = Qt::WindowMaximized | Qt::WindowFullScreen;
-                QWidget* window = parentWidget();
-                QWindow* handle = window->windowHandle();
-                if (handle == nullptr) {
-                    return;
-                }
-                if (window->windowState() & kImposed) {
-                    handle->setWindowStates(handle->windowStates() & ~kImposed);
-                } else if (window->size() != ownSize_) {
-                    window->resize(ownSize_);
-                }
-            },
-            Qt::QueuedConnection);
-    }
-
     QRect CloseRect() const {
         return QRect(width() - kMargin - kButtonWidth, (height() - kButtonHeight) / 2, kButtonWidth,
                      kButtonHeight);
@@ -175,26 +137,23 @@ private:
 
     bool pressed_ = false;
     bool underMouse_ = false;
-    QSize ownSize_;
 };
 
 }  // namespace
 
 namespace TitleBar {
 
-bool Drawn() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-QWidget* Create(QWidget* window) {
-    return new Bar(window);
-}
-
-void KeepSize(QWidget* window, const QSize& size) {
-    if (auto* bar =
-            window->findChild<Bar*>(QStringLiteral("TitleBar"), Qt::FindDirectChildrenOnly)) {
-        bar->KeepSize(size);
+int Attach(QWidget* window) {
+    if (!WaylandShell::Active()) {
+        return 0;
     }
+    // Frameless alone: Qt puts its frame back for some hints (a help button).
+    window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
+    new Bar(window);
+    // Window managers close on Alt+F4; a compositor that does not gets it here.
+    auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), window);
+    QObject::connect(altF4, &QShortcut::activated, window, &QWidget::close);
+    return kHeight;
 }
 
 }  // namespace TitleBar

@@ -12,7 +12,7 @@ packages=(
   clang-format
   clang-tidy
   binutils-mingw-w64-x86-64
-  libxcb1-dev
+  libxcb1-dev libwayland-dev qt6-base-private-dev
   clang libclang-rt-14-dev
   strace
   locales-all

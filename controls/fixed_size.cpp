@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: MIT
+#include "controls/fixed_size.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+#include "controls/wayland_shell.h"
+
+namespace {
+
+constexpr Qt::WindowStates kImposed = Qt::WindowMaximized | Qt::WindowFullScreen;
+const char* const kKeeperName = "FixedSizeKeeper";
+
+// Holds a Wayland window at its size. Qt declares no largest size for it (Qt
+// would refuse a forced size, and a maximised window that commits another
+// size ends the connection); the largest size is declared beside Qt instead.
+class Keeper : public QObject {
+public:
+    Keeper(QWidget* window, QSize size) : QObject(window), window_(window), own_(size) {
+        setObjectName(QLatin1String(kKeeperName));
+        // The rest around the dialog in a forced larger frame shows nothing.
+        window->setAttribute(Qt::WA_TranslucentBackground);
+        window->setAutoFillBackground(false);
+        if (own_.isValid()) {
+            Declare();
+            window->resize(own_);
+        }
+        window->installEventFilter(this);
+    }
+
+    QSize Own() const { return own_; }
+
+    void SetOwn(QSize size) {
+        own_ = size;
+        Declare();
+        window_->resize(own_);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_->windowHandle()) {
+            if (event->type() == QEvent::Expose) {
+                Exposed();
+            }
+            return false;
+        }
+        if (watched != window_) {
+            return false;
+        }
+        switch (event->type()) {
+            case QEvent::Show:
+                WatchHandle();
+                break;
+            case QEvent::Resize:
+                Resized();
+                break;
+            case QEvent::WindowStateChange:
+                if (window_->windowState() & kImposed) {
+                    AskRestore();
+                }
+                break;
+            case QEvent::Paint:
+                PaintPlate();
+                break;
+            case QEvent::LayoutRequest:
+                // A message box fixes its size again on a new layout; the
+                // window must still be able to take a forced size.
+                if (own_.isValid()) {
+                    QMetaObject::invokeMethod(
+                        this, [this] { Declare(); }, Qt::QueuedConnection);
+                }
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    void Declare() {
+        window_->setMinimumSize(own_);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+
+    void WatchHandle() {
+        QWindow* handle = window_->windowHandle();
+        if (handle != nullptr && handle != watchedHandle_) {
+            handle->installEventFilter(this);
+            watchedHandle_ = handle;
+        }
+    }
+
+    // Before each frame after a configure: the compositor learns the largest
+    // size before the first frame, which is when a tiling one decides to float
+    // the window, and again after anything Qt declared since. Qt has taken the
+    // configured size; before anything is drawn at it, the window decides.
+    void Exposed() {
+        if (!own_.isValid()) {
+            own_ = window_->size();
+            Declare();
+        }
+        QWindow* handle = window_->windowHandle();
+        WaylandShell::DeclareMaximumSize(handle, own_);
+        if (handle->size() != own_ || window_->size() != own_) {
+            Settle();
+        }
+    }
+
+    // Only a maximised window must show the compositor's size (until the
+    // compositor takes that state back): it shows the dialog in the middle of
+    // a transparent frame. A full-screen window may stay smaller, and any
+    // other size is only a suggestion: the window keeps its own, and draws no
+    // frame at the other.
+    void Settle() {
+        WaylandShell::DeliverPendingEvents();
+        if (window_->windowState() & Qt::WindowMaximized) {
+            imposed_ = true;
+            return;
+        }
+        if (!imposed_) {
+            window_->resize(own_);
+        }
+    }
+
+    void Resized() {
+        if (!own_.isValid()) {
+            return;
+        }
+        if (window_->size() == own_) {
+            imposed_ = false;
+        } else {
+            // Qt draws the window at its new size right after this event.
+            Settle();
+        }
+        Shift(FixedSize::Plate(window_).topLeft());
+    }
+
+    // A maximised or full-screen window must show the compositor's size until
+    // the compositor takes that state back; asking it to is all a client may do.
+    void AskRestore() {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QWindow* handle = window_->windowHandle()) {
+                    handle->setWindowStates(handle->windowStates() & ~kImposed);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Moves what the window shows to where the dialog now stands. A layout
+    // would spread the children over a forced larger window: it rests while
+    // the window is larger than the dialog, and the children move by hand.
+    void Shift(QPoint to) {
+        const QPoint by = to - shift_;
+        QLayout* layout = window_->layout();
+        const bool larger = window_->width() > own_.width() || window_->height() > own_.height();
+        if (layout != nullptr && larger) {
+            layout->setEnabled(false);
+        }
+        shift_ = to;
+        if (!by.isNull()) {
+            for (QObject* child : window_->children()) {
+                auto* widget = qobject_cast<QWidget*>(child);
+                if (widget != nullptr && !widget->isWindow()) {
+                    widget->move(widget->pos() + by);
+                }
+            }
+        }
+        if (layout != nullptr && !larger && !layout->isEnabled()) {
+            layout->setEnabled(true);
+        }
+    }
+
+    void PaintPlate() {
+        QPainter painter(window_);
+        painter.fillRect(FixedSize::Plate(window_), window_->palette().brush(QPalette::Window));
+    }
+
+    QWidget* window_;
+    QPointer<QWindow> watchedHandle_;
+    QSize own_;
+    QPoint shift_;
+    // The compositor has maximised the window; it takes the size until that ends.
+    bool imposed_ = false;
+};
+
+Keeper* KeeperOf(const QWidget* window) {
+    return window->findChild<Keeper*>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+namespace FixedSize {
+
+void Keep(QWidget* window, QSize size) {
+    if (!WaylandShell::Active()) {
+        // The window manager keeps it; a message box fixes its own size.
+        if (size.isValid()) {
+            window->setFixedSize(size);
+        }
+        return;
+    }
+    if (Keeper* keeper = KeeperOf(window)) {
+        if (size.isValid()) {
+            keeper->SetOwn(size);
+        }
+    } else {
+        new Keeper(window, size);
+    }
+}
+
+QRect Plate(const QWidget* window) {
+    const Keeper* keeper = KeeperOf(window);
+    if (keeper == nullptr || !keeper->Own().isValid()) {
+        return window->rect();
+    }
+    const QSize own = keeper->Own();
+    const QSize extra = window->size() - own;
+    return QRect(QPoint(std::max(0, extra.width() / 2), std::max(0, extra.height() / 2)), own);
+}
+
+}  // namespace FixedSize

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+#include "controls/wayland_shell.h"
+
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface.h>
+#include <wayland-client.h>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QSize>
+#include <QWidget>
+#include <QWindow>
+#include <cstring>
+
+namespace {
+
+// xdg_toplevel's requests, by their numbers in the xdg-shell protocol.
+constexpr uint32_t kSetMaxSize = 7;
+
+// GTK's shell protocol (gtk_shell1 and gtk_surface1), as far as the program
+// uses it: the interfaces are described here, since no Debian package ships a
+// client header for them. Only the messages of version 1 are sent or taken.
+extern const wl_interface kGtkSurface;
+
+const wl_interface* kGetSurfaceTypes[] = {&kGtkSurface, &wl_surface_interface};
+const wl_interface* kNoTypes[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+const wl_message kGtkShellRequests[] = {
+    {"get_gtk_surface", "no", kGetSurfaceTypes},
+    {"set_startup_id", "?s", kNoTypes},
+    {"system_bell", "?o", kNoTypes},
+};
+const wl_message kGtkShellEvents[] = {
+    {"capabilities", "u", kNoTypes},
+};
+const wl_interface kGtkShell = {"gtk_shell1", 1, 3, kGtkShellRequests, 1, kGtkShellEvents};
+
+const wl_message kGtkSurfaceRequests[] = {
+    {"set_dbus_properties", "?s?s?s?s?s?s", kNoTypes},
+    {"set_modal", "", kNoTypes},
+    {"unset_modal", "", kNoTypes},
+};
+const wl_message kGtkSurfaceEvents[] = {
+    {"configure", "a", kNoTypes},
+};
+const wl_interface kGtkSurface = {"gtk_surface1", 1, 3, kGtkSurfaceRequests, 1, kGtkSurfaceEvents};
+
+constexpr uint32_t kGetGtkSurface = 0;
+constexpr uint32_t kSetModal = 1;
+
+void* Resource(const char* name, QWindow* window) {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (native == nullptr) {
+        return nullptr;
+    }
+    return window == nullptr ? native->nativeResourceForIntegration(name)
+                             : native->nativeResourceForWindow(name, window);
+}
+
+// The compositor's gtk_shell1, bound once on first use; null where there is none.
+wl_proxy* GtkShell() {
+    static wl_proxy* shell = [] {
+        auto* display = static_cast<wl_display*>(Resource("wl_display", nullptr));
+        if (display == nullptr) {
+            return static_cast<wl_proxy*>(nullptr);
+        }
+        // A queue of our own for the registry, so that the round trip takes
+        // nothing from Qt's.
+        wl_event_queue* queue = wl_display_create_queue(display);
+        auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+        wl_registry* registry = wl_display_get_registry(wrapper);
+        wl_proxy_wrapper_destroy(wrapper);
+        struct Found {
+            wl_proxy* shell = nullptr;
+        } found;
+        static const wl_registry_listener listener = {
+            [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+                auto* found = static_cast<Found*>(data);
+                if (found->shell == nullptr && std::strcmp(interface, kGtkShell.name) == 0) {
+                    found->shell =
+                        static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kGtkShell, 1));
+                    // Its events go to Qt's queue, which drops them: none is needed.
+                    wl_proxy_set_queue(found->shell, nullptr);
+                }
+            },
+            [](void*, wl_registry*, uint32_t) {},
+        };
+        wl_registry_add_listener(registry, &listener, &found);
+        wl_display_roundtrip_queue(display, queue);
+        wl_registry_destroy(registry);
+        wl_event_queue_destroy(queue);
+        return found.shell;
+    }();
+    return shell;
+}
+
+void MarkModal(QWindow* window) {
+    auto* surface = static_cast<wl_proxy*>(Resource("surface", window));
+    wl_proxy* shell = GtkShell();
+    if (surface == nullptr || shell == nullptr) {
+        return;
+    }
+    wl_proxy* gtkSurface =
+        wl_proxy_marshal_flags(shell, kGetGtkSurface, &kGtkSurface, 1, 0, nullptr, surface);
+    if (gtkSurface == nullptr) {
+        return;
+    }
+    wl_proxy_marshal_flags(gtkSurface, kSetModal, nullptr, 1, 0);
+    // The object lives as long as the surface; the client's side of it goes
+    // with the window.
+    QObject::connect(window, &QObject::destroyed, [gtkSurface] { wl_proxy_destroy(gtkSurface); });
+}
+
+// Waits for the window's first frame: the compositor knows the window as a
+// toplevel only once Qt has shown it, and places it at that frame.
+class ModalDeclaration : public QObject {
+public:
+    explicit ModalDeclaration(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show && !watching_) {
+            if (QWindow* handle = window_->windowHandle()) {
+                handle->installEventFilter(this);
+                watching_ = true;
+            }
+        } else if (watched != window_ && event->type() == QEvent::Expose && !declared_) {
+            // One gtk_surface1 per surface: the compositor refuses a second.
+            declared_ = true;
+            MarkModal(static_cast<QWindow*>(watched));
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool watching_ = false;
+    bool declared_ = false;
+};
+
+}  // namespace
+
+namespace WaylandShell {
+
+bool Active() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void DeclareMaximumSize(QWindow* window, const QSize& size) {
+    if (!Active()) {
+        return;
+    }
+    auto* toplevel = static_cast<wl_proxy*>(Resource("xdg_toplevel", window));
+    if (toplevel == nullptr) {
+        return;
+    }
+    wl_proxy_marshal_flags(toplevel, kSetMaxSize, nullptr, wl_proxy_get_version(toplevel), 0,
+                           size.width(), size.height());
+}
+
+void DeliverPendingEvents() {
+    QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DeclareModal(QWidget* window) {
+    if (Active()) {
+        new ModalDeclaration(window);
+    }
+}
+
+}  // namespace WaylandShell

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What the program tells a Wayland compositor beyond what Qt's platform says:
+// each call does nothing on other platforms, before the window's shell surface
+// exists, or where the compositor lacks the protocol.
+class QSize;
+class QWidget;
+class QWindow;
+
+namespace WaylandShell {
+
+// True under Qt's Wayland platform.
+bool Active();
+
+// Declares size as the window's largest (Qt declares none, so that the window
+// can still take a size the compositor forces on it).
+void DeclareMaximumSize(QWindow* window, const QSize& size);
+
+// Delivers what the window system has reported and Qt has queued: after a
+// configure, the window state that came with the size.
+void DeliverPendingEvents();
+
+// Marks the window, from its first frame on, as a modal dialog of its parent
+// where the compositor offers GTK's shell protocol: mutter, GNOME's compositor,
+// centres such a dialog over its parent, which a parent alone does not make it do.
+void DeclareModal(QWidget* window);
+
+}  // namespace WaylandShell

@@ -1,0 +1,224 @@
+# SPDX-License-Identifier: MIT
+# The dialog as a native Wayland client of the compositors people run: sway
+# (wlroots, tiling), mutter (GNOME), KWin (KDE Plasma) and cage (a kiosk), each
+# from Debian, nested in a private Xvfb display through its X11 backend. sway,
+# mutter and KWin refuse to run as root, so as root the compositor and the
+# program run as the unprivileged user "nobody"; KWin's binary carries a file
+# capability that a container refuses, so a copy of it runs. The program logs
+# its protocol traffic (WAYLAND_DEBUG), from which the tests read every buffer
+# it committed. Source it after nothing else; it brings the weston harness along.
+source "$(dirname "${BASH_SOURCE[0]}")/wayland_harness.sh"
+
+WD_DESKTOP=""
+WD_BINARY=""
+# The size of the error box, read from the protocol log.
+WD_BOX_SIZE=""
+
+wd_as_user() {
+    if [ "$(id -u)" -eq 0 ]; then
+        setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"
+    else
+        "$@"
+    fi
+}
+
+# Starts Xvfb, a desktop bus where the compositor needs one, and the compositor.
+wd_start() {
+    WD_DESKTOP=$1
+    local program=$2
+    e2e_start_xvfb "${WL_OUTPUT[0]}x${WL_OUTPUT[1]}"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime" HOME="$E2E_TMP/home"
+    export XDG_CONFIG_HOME="$HOME/.config"
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    mkdir -p "$XDG_CONFIG_HOME"
+    # The user must reach the program wherever it was built.
+    WD_BINARY="$E2E_TMP/datum"
+    cp "$program" "$WD_BINARY"
+    if [ "$(id -u)" -eq 0 ]; then
+        chown -R nobody:nogroup "$XDG_RUNTIME_DIR" "$HOME" "$WD_BINARY"
+        chmod 0755 "$E2E_TMP"
+    fi
+    case $WD_DESKTOP in
+    sway) wd_start_sway ;;
+    mutter) wd_start_bus && wd_start_mutter ;;
+    kwin) wd_start_bus && wd_start_kwin ;;
+    cage) wd_start_cage ;;
+    *) fail "unknown desktop $WD_DESKTOP" ;;
+    esac
+    wl_pointer_aside
+    e2e_poll wd_desktop_painted || fail "$WD_DESKTOP painted no desktop"
+}
+
+# The window's size, as in the weston harness: everything from its corner on
+# that differs from the empty desktop (mutter's is a gradient), read once the
+# compositor has painted it.
+wl_window_size_is() {
+    local box
+    box=$(wl_screen "$E2E_TMP/desktop.png" -compose difference -composite \
+        -crop "${WL_OUTPUT[0]}x${WL_OUTPUT[1]}+$WL_LEFT+$WL_TOP" +repage -threshold 0 \
+        -format '%@' info:) || return 1
+    [ "${box%%+*}" = "$1" ]
+}
+
+# sway paints its background colour, mutter a gradient; KWin and cage leave it black.
+wd_desktop_painted() {
+    wl_screen "$E2E_TMP/desktop.png" || return 1
+    [ "$WD_DESKTOP" = kwin ] || [ "$WD_DESKTOP" = cage ] ||
+        [ "$(convert "$E2E_TMP/desktop.png" -format '%[fx:mean > 0.01]' info:)" = 1 ]
+}
+
+wd_start_bus() {
+    e2e_require dbus-daemon dbus-send
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+    wd_as_user dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" \
+        >"$E2E_TMP/bus.log" 2>&1 &
+    E2E_OTHER_PIDS+=($!)
+    e2e_poll test -S "$XDG_RUNTIME_DIR/bus" || fail "the desktop bus did not start"
+}
+
+wd_start_sway() {
+    e2e_require sway swaymsg
+    WL_SOCKET="wayland-datum"
+    cat >"$E2E_TMP/sway.conf" <<CONF
+xwayland disable
+output * background #002244 solid_color
+default_border normal
+default_floating_border normal
+CONF
+    WAYLAND_DISPLAY="" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
+        wd_as_user sway --config "$E2E_TMP/sway.conf" >"$E2E_TMP/sway.log" 2>&1 &
+    E2E_OTHER_PIDS+=($!)
+    e2e_poll wd_sway_ready || fail "sway did not start"
+}
+
+wd_sway_ready() {
+    local socket
+    for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
+        [ -S "$socket" ] && WL_SOCKET=$(basename "$socket")
+    done
+    for socket in "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
+        [ -S "$socket" ] && export SWAYSOCK=$socket
+    done
+    [ -n "${SWAYSOCK:-}" ] && [ -S "$XDG_RUNTIME_DIR/$WL_SOCKET" ]
+}
+
+wd_start_mutter() {
+    e2e_require mutter
+    WL_SOCKET="wayland-datum"
+    # Mutter's own key bindings, plus one for full screen (GNOME has none by default).
+    mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
+    cat >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile" <<'KEYS'
+[org/gnome/desktop/wm/keybindings]
+toggle-fullscreen=['<Super>f']
+toggle-maximized=['<Alt>F10']
+begin-resize=['<Alt>F8']
+close=['<Alt>F4']
+KEYS
+    [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$XDG_CONFIG_HOME"
+    GSETTINGS_BACKEND=keyfile MUTTER_DEBUG_DUMMY_MODE_SPECS="${WL_OUTPUT[0]}x${WL_OUTPUT[1]}" \
+        wd_as_user mutter --nested --wayland --no-x11 --wayland-display="$WL_SOCKET" \
+        >"$E2E_TMP/mutter.log" 2>&1 &
+    E2E_OTHER_PIDS+=($!)
+    e2e_poll test -S "$XDG_RUNTIME_DIR/$WL_SOCKET" || fail "mutter did not start"
+}
+
+wd_start_kwin() {
+    e2e_require kwin_wayland
+    WL_SOCKET="wayland-datum"
+    cp "$(command -v kwin_wayland)" "$E2E_TMP/kwin_wayland"
+    wd_as_user "$E2E_TMP/kwin_wayland" --socket "$WL_SOCKET" --width "${WL_OUTPUT[0]}" \
+        --height "${WL_OUTPUT[1]}" --no-lockscreen --no-global-shortcuts --no-kactivities \
+        >"$E2E_TMP/kwin.log" 2>&1 &
+    E2E_OTHER_PIDS+=($!)
+    e2e_poll test -S "$XDG_RUNTIME_DIR/$WL_SOCKET" || fail "KWin did not start"
+}
+
+# cage shows one application at the size of its output. Its own child is a
+# placeholder that only waits (and is stopped by its id); the program joins
+# as a second client, so that its exit status is the test's to read.
+wd_start_cage() {
+    e2e_require cage
+    WL_SOCKET=""
+    WAYLAND_DISPLAY="" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
+        wd_as_user cage -- sh -c "echo \$\$ >'$XDG_RUNTIME_DIR/placeholder.pid'; exec sleep 600" \
+        >"$E2E_TMP/cage.log" 2>&1 &
+    E2E_OTHER_PIDS+=($!)
+    e2e_poll wd_cage_ready || fail "cage did not start"
+    E2E_OTHER_PIDS+=("$(cat "$XDG_RUNTIME_DIR/placeholder.pid")")
+}
+
+wd_cage_ready() {
+    local socket
+    for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
+        [ -S "$socket" ] && WL_SOCKET=$(basename "$socket")
+    done
+    [ -n "$WL_SOCKET" ] && [ -s "$XDG_RUNTIME_DIR/placeholder.pid" ]
+}
+
+# Starts the program on the compositor, logging its protocol traffic, and waits
+# for the window at its own size with its bar active.
+wd_launch() {
+    wd_as_user env -u DISPLAY WAYLAND_DISPLAY="$WL_SOCKET" XDG_SESSION_TYPE=wayland \
+        WAYLAND_DEBUG=client LC_ALL="$E2E_LOCALE" "$WD_BINARY" >"$E2E_TMP/datum.log" 2>&1 &
+    E2E_DATUM_PID=$!
+    e2e_poll wl_locate || fail "the dialog's active title bar never appeared at its own size"
+}
+
+# Every buffer the program committed, as WIDTHxHEIGHT lines.
+wd_buffers() {
+    sed -n 's/.*create_buffer(new id wl_buffer@[0-9]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1x\2/p' \
+        "$E2E_TMP/datum.log"
+}
+
+# No frame larger than the dialog was ever committed.
+wd_expect_no_larger_buffer() {
+    local size larger=""
+    while read -r size; do
+        if [ "${size%x*}" -gt "${WL_SIZE%x*}" ] || [ "${size#*x}" -gt "${WL_SIZE#*x}" ]; then
+            larger=$size
+        fi
+    done < <(wd_buffers)
+    [ -z "$larger" ] || fail "the program committed a frame of $larger (all: $(wd_buffers | sort | uniq -c | tr -s "\n " " ")), larger than the dialog"
+    [ -n "$(wd_buffers)" ] || fail "the protocol log shows no frame at all"
+}
+
+# The error box's size: the window geometry of the second surface the program declared.
+wd_read_box_size() {
+    WD_BOX_SIZE=$(sed -n 's/.*xdg_surface@\([0-9]*\)\.set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\)).*/\2x\3/p' \
+        "$E2E_TMP/datum.log" | grep -v "^$WL_SIZE\$" | tail -n1)
+    [ -n "$WD_BOX_SIZE" ]
+}
+
+# The error box's bar, the only active caption while it is up: its left and
+# top. A selection in the dialog shows the same colour, but in no run of
+# 101 pixels: eroding by that keeps the bar alone, 50 pixels shorter each side.
+wd_box_corner() {
+    local box
+    box=$(wl_screen -fill black +opaque "$WL_CAPTION_COLOR" -fill white -opaque "$WL_CAPTION_COLOR" \
+        -morphology Erode Rectangle:101x1 -format '%@' info:) || return 1
+    [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    [ $((BASH_REMATCH[1] + 100)) -eq "${WD_BOX_SIZE%x*}" ] || return 1
+    echo $((BASH_REMATCH[3] - 50)) "${BASH_REMATCH[4]}"
+}
+
+# sway: a command for the program's window.
+wd_swaymsg() {
+    timeout "$E2E_PATIENCE" swaymsg -s "$SWAYSOCK" "$@"
+}
+
+# KWin: runs a script in KWin's scripting engine; what it prints lands in KWin's log.
+wd_kwin_script() {
+    local script="$E2E_TMP/script-$RANDOM.js" id
+    printf '%s\n' "$1" >"$script"
+    [ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$script"
+    id=$(wd_as_user dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.loadScript "string:$script" "string:datum-$RANDOM" |
+        sed -n 's/.*int32 \([0-9-]*\).*/\1/p')
+    [ -n "$id" ] && [ "$id" -ge 0 ] || fail "KWin did not load the script $1"
+    # KWin 5.27 keeps a loaded script at /ID (later versions at /Scripting/ScriptID).
+    wd_as_user dbus-send --session --print-reply --dest=org.kde.KWin "/$id" \
+        org.kde.kwin.Script.run >/dev/null || fail "KWin did not run the script $1"
+}
+
+# The program's window in a KWin script.
+WD_KWIN_WINDOW='workspace.clientList().filter(function (c) { return c.caption.indexOf("Datum en tijd") >= 0; })[0]'
