@@ -320,12 +320,15 @@ private:
 
 // The month grid as a table of day cells. The shown month and year are its
 // description, and the selected day is its value as well as the selected cell.
+// Its role is a grouping, not a table: Orca reads every cell of a row in a
+// table's role on each move to another row, where the reader wants the day.
+// The table interface stays, for the cells' rows and columns and headers.
 class CalendarAccessible : public QAccessibleWidget,
                            public QAccessibleTableInterface,
                            public QAccessibleValueInterface {
 public:
     explicit CalendarAccessible(TCalendar& calendar)
-        : QAccessibleWidget(calendar.Widget(), QAccessible::Table),
+        : QAccessibleWidget(calendar.Widget(), QAccessible::Grouping),
           calendar_(calendar),
           shown_(Shown::Of(calendar)) {}
 

@@ -2,6 +2,7 @@
 #include "controls/label.h"
 
 #include <QLabel>
+#include <QTimer>
 
 #include "controls/accessible.h"
 #include "controls/look.h"
@@ -19,10 +20,48 @@ bool Greyed(const TLabel& label) {
     return label.Font().Color() == clGrayText;
 }
 
+// The notice of a chain that announces its changes: the chain's whole text as
+// a notification, shown to assistive technology each time the text changes.
+// Orca speaks a notification when it is shown, wherever the focus is.
+class NoticeAccessible : public Accessibility::PartAccessible {
+public:
+    NoticeAccessible(LabelWidget* label) : PartAccessible(label), label_(label->owner) {}
+    void* interface_cast(QAccessible::InterfaceType) override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QString::fromStdString(label_.ReadText()) : QString();
+    }
+    QRect rect() const override { return ToScreen(Widget()->rect()); }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state = WidgetState();
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    const TLabel& label_;
+};
+
 class LabelAccessible : public QAccessibleWidget {
 public:
     explicit LabelAccessible(LabelWidget* label)
         : QAccessibleWidget(label, QAccessible::StaticText), label_(label->owner) {}
+
+    int childCount() const override { return label_.Announces() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        if (index != 0 || !label_.Announces()) {
+            return nullptr;
+        }
+        auto* widget = static_cast<LabelWidget*>(this->widget());
+        return notice_.At(0, [widget] { return new NoticeAccessible(widget); });
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return notice_.IndexOf(child);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAccessibleInterface* notice = child(0);
+        return notice != nullptr && notice->rect().contains(x, y) ? notice : nullptr;
+    }
 
     QString text(QAccessible::Text t) const override {
         const bool follows = label_.Lead() != &label_;
@@ -57,6 +96,7 @@ public:
 
 private:
     const TLabel& label_;
+    Accessibility::Parts<1> notice_;
 };
 
 QAccessibleInterface* LabelFactory(const QString&, QObject* object) {
@@ -132,8 +172,21 @@ void TLabel::ChainChanged() {
     if (describes_ != nullptr && describes_->Widget()->accessibleDescription() != text) {
         describes_->Widget()->setAccessibleDescription(text);
     }
-    if (QAccessible::isActive()) {
-        Accessibility::Announce(QAccessibleEvent(Widget(), QAccessible::NameChanged));
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    Accessibility::Announce(QAccessibleEvent(Widget(), QAccessible::NameChanged));
+    // One notice for the captions a handler sets together, once they are all set;
+    // none for a chain out of sight.
+    if (describes_ != nullptr && !noticePending_ && Widget()->isVisible()) {
+        noticePending_ = true;
+        QTimer::singleShot(0, Widget(), [this] {
+            noticePending_ = false;
+            QAccessibleInterface* label = QAccessible::queryAccessibleInterface(Widget());
+            if (QAccessibleInterface* notice = label != nullptr ? label->child(0) : nullptr) {
+                Accessibility::Announce(QAccessibleEvent(notice, QAccessible::ObjectShow));
+            }
+        });
     }
 }
 

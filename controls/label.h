@@ -20,10 +20,11 @@ public:
     // the continuation of `previous`, whose first label reads the whole chain,
     // in this order; this one reads as part of it, with no name of its own.
     void ReadAfter(TLabel* previous);
-    // The control a change of the whole chain is announced on, as its
-    // description: a reader speaks that where the focus is (the button that
-    // brought the change about).
+    // The control that carries the whole chain as its description. A change
+    // of the chain is also announced as a notice, a part of this label: Qt 6.4
+    // sends a changed description without its text, which readers cannot speak.
     void SetDescribes(TControl* control);
+    bool Announces() const { return describes_ != nullptr; }
     // The texts of the chain this label leads, joined; its caption otherwise.
     std::string ReadText() const;
     const TLabel* Lead() const { return lead_ != nullptr ? lead_ : this; }
@@ -38,4 +39,5 @@ private:
     TLabel* lead_ = nullptr;
     std::vector<TLabel*> followers_;
     TControl* describes_ = nullptr;
+    bool noticePending_ = false;
 };

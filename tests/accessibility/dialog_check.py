@@ -162,7 +162,7 @@ class Dialog:
         self.seconds = find(self.window, pyatspi.ROLE_SPIN_BUTTON, "seconden")
         self.month_box = find(self.window, pyatspi.ROLE_TEXT, "maand")
         self.year_field = find(self.window, pyatspi.ROLE_SPIN_BUTTON, "jaar")
-        self.calendar = find(self.window, pyatspi.ROLE_TABLE, "kalender")
+        self.calendar = find(self.window, pyatspi.ROLE_PANEL, "kalender")
         self.spin_button = find(self.window, pyatspi.ROLE_PANEL, "tijd aanpassen")
 
     @staticmethod

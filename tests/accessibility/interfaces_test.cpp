@@ -56,7 +56,7 @@ protected:
 
 TEST_F(Interfaces, CalendarIsATableOfDayCellsUnderTheDayNames) {
     QAccessibleInterface* calendar = Of(form->Calendar1);
-    ASSERT_EQ(calendar->role(), QAccessible::Table);
+    ASSERT_EQ(calendar->role(), QAccessible::Grouping);
     QAccessibleTableInterface* table = calendar->tableInterface();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(calendar->text(QAccessible::Name), "kalender");
@@ -81,6 +81,23 @@ TEST_F(Interfaces, CalendarIsATableOfDayCellsUnderTheDayNames) {
     EXPECT_EQ(selected->text(QAccessible::Name), DayName(2024, 3, 20));
     EXPECT_TRUE(selected->state().selected);
     EXPECT_EQ(calendar->indexOfChild(selected), 4 * 7 + 2);
+}
+
+// The status sentences have a notice, shown to a reader when they change;
+// it reads what the status reads, the new status after a synchronisation.
+TEST_F(Interfaces, StatusHasANoticeThatReadsTheWholeStatus) {
+    QAccessibleInterface* status = Of(form->Label3);
+    ASSERT_EQ(status->childCount(), 1);
+    QAccessibleInterface* notice = status->child(0);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_EQ(notice->text(QAccessible::Name), status->text(QAccessible::Name));
+    EXPECT_TRUE(notice->text(QAccessible::Name)
+                    .contains(QString::fromStdString(form->Label4->Caption()).simplified()));
+    EXPECT_EQ(Of(form->Label4)->childCount(), 0);
+
+    form->Label4->SetCaption("1-1-2030 12:00:00");
+    EXPECT_TRUE(notice->text(QAccessible::Name).contains("1-1-2030 12:00:00"));
+    EXPECT_EQ(notice->text(QAccessible::Name), status->text(QAccessible::Name));
 }
 
 TEST_F(Interfaces, PressedCellIsChosenAsByAClick) {

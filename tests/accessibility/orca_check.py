@@ -146,6 +146,13 @@ def spoken_date(date):
     return "%s %d %s %d" % (DAYS[date.weekday()], date.day, MONTHS[date.month - 1], date.year)
 
 
+def row_mates(date):
+    """The other days of the month in the calendar row of `date` (weeks start on Monday)."""
+    monday = date - datetime.timedelta(days=date.weekday())
+    days = (monday + datetime.timedelta(days=i) for i in range(7))
+    return [spoken_date(d) for d in days if d != date and d.month == date.month]
+
+
 def STEPS(window):
     """The steps, from the dialog as it opens on today's date and time."""
     today = datetime.date.today()
@@ -154,6 +161,10 @@ def STEPS(window):
     day_key, day = ("Right", today + datetime.timedelta(days=1))
     if day.month != today.month:
         day_key, day = ("Left", today - datetime.timedelta(days=1))
+    # A week up or down from there, in the same month.
+    week_key, week = ("Up", day - datetime.timedelta(days=7))
+    if week.month != day.month:
+        week_key, week = ("Down", day + datetime.timedelta(days=7))
     month_key, month = ("Down", today.month + 1) if today.month < 12 else ("Up", 11)
     year = today.year
     return [
@@ -162,9 +173,13 @@ def STEPS(window):
         ("page by Ctrl+PgDn", lambda: keys("ctrl+Next"), [r"\bTijd pagina-tabblad"], ()),
         ("page by Ctrl+PgUp", lambda: keys("ctrl+Prior"), [r"\bTijdzone pagina-tabblad"], ()),
         ("page by Left on the tabs", lambda: keys("Left"), [r"Datum en tijd pagina-tabblad"], ()),
-        # The calendar says the chosen day, whole, as a cell.
-        ("calendar", lambda: keys("Tab"), [r"kalender", spoken_date(today)], ()),
-        ("next day", lambda: keys(day_key), [spoken_date(day)], ()),
+        # The calendar says the chosen day, whole, as a cell, not its row.
+        # (Orca 43 says no selected state for a focused cell: it takes the
+        # state it finds on the focus as known.)
+        ("calendar", lambda: keys("Tab"), [r"kalender", spoken_date(today)], row_mates(today)),
+        ("next day", lambda: keys(day_key), [spoken_date(day)], row_mates(day)),
+        ("a week on", lambda: keys(week_key), [spoken_date(week)],
+         row_mates(week)),
         # The boxes by their names, then their values.
         ("month box", lambda: keys("Tab"), [r"\bmaand\b.*keuzemenu"], ()),
         ("month step", lambda: keys(month_key), [MONTHS[month - 1]], ()),
@@ -188,13 +203,16 @@ def STEPS(window):
                   r"tijdsynchronisatie"], ()),
         ("server box", lambda: keys("Tab"), [r"\bserver\b.*keuzemenu"], ()),
         ("sync button", lambda: keys("Tab"), [r"Nu synchroniseren drukknop", STATUS], ()),
+        # The new status is told as a notice, the button not read again.
+        ("synchronise", lambda: keys("space"), [r"melding " + STATUS], [r"drukknop"]),
     ]
 
 
 def close_dialog(orca):
     """Space on the synchronisation check box moves the focus to "OK", whose
-    Enter ends the program. (Orca 43 drops the box's new state: the focus has
-    moved on by the time it reads the change.)"""
+    Enter ends the program. (Orca 43 drops the box's new state: Qt tells it
+    once the focus has moved on, and Orca takes a telling before that for a
+    duplicate of that one.)"""
     orca.mark()
     keys("shift+Tab", "shift+Tab")
     wait_for_phrases(orca, [r"aankruisvakje"], "back to the check box")
