@@ -14,6 +14,17 @@ WD_BINARY=""
 # The size of the error box, read from the protocol log.
 WD_BOX_SIZE=""
 
+# Starts a command in the background as that user; $! is then the command's own
+# id (setpriv and env replace themselves), so stopping it by id stops it. A
+# function put in the background would leave $! naming a subshell instead.
+wd_spawn() {
+    if [ "$(id -u)" -eq 0 ]; then
+        setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@" &
+    else
+        "$@" &
+    fi
+}
+
 wd_as_user() {
     if [ "$(id -u)" -eq 0 ]; then
         setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"
@@ -70,8 +81,8 @@ wd_desktop_painted() {
 wd_start_bus() {
     e2e_require dbus-daemon dbus-send
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
-    wd_as_user dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" \
-        >"$E2E_TMP/bus.log" 2>&1 &
+    wd_spawn dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" \
+        >"$E2E_TMP/bus.log" 2>&1
     E2E_OTHER_PIDS+=($!)
     e2e_poll test -S "$XDG_RUNTIME_DIR/bus" || fail "the desktop bus did not start"
 }
@@ -86,7 +97,7 @@ default_border normal
 default_floating_border normal
 CONF
     WAYLAND_DISPLAY="" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
-        wd_as_user sway --config "$E2E_TMP/sway.conf" >"$E2E_TMP/sway.log" 2>&1 &
+        wd_spawn sway --config "$E2E_TMP/sway.conf" >"$E2E_TMP/sway.log" 2>&1
     E2E_OTHER_PIDS+=($!)
     e2e_poll wd_sway_ready || fail "sway did not start"
 }
@@ -116,8 +127,8 @@ close=['<Alt>F4']
 KEYS
     [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$XDG_CONFIG_HOME"
     GSETTINGS_BACKEND=keyfile MUTTER_DEBUG_DUMMY_MODE_SPECS="${WL_OUTPUT[0]}x${WL_OUTPUT[1]}" \
-        wd_as_user mutter --nested --wayland --no-x11 --wayland-display="$WL_SOCKET" \
-        >"$E2E_TMP/mutter.log" 2>&1 &
+        wd_spawn mutter --nested --wayland --no-x11 --wayland-display="$WL_SOCKET" \
+        >"$E2E_TMP/mutter.log" 2>&1
     E2E_OTHER_PIDS+=($!)
     e2e_poll test -S "$XDG_RUNTIME_DIR/$WL_SOCKET" || fail "mutter did not start"
 }
@@ -126,9 +137,9 @@ wd_start_kwin() {
     e2e_require kwin_wayland
     WL_SOCKET="wayland-datum"
     cp "$(command -v kwin_wayland)" "$E2E_TMP/kwin_wayland"
-    wd_as_user "$E2E_TMP/kwin_wayland" --socket "$WL_SOCKET" --width "${WL_OUTPUT[0]}" \
+    wd_spawn "$E2E_TMP/kwin_wayland" --socket "$WL_SOCKET" --width "${WL_OUTPUT[0]}" \
         --height "${WL_OUTPUT[1]}" --no-lockscreen --no-global-shortcuts --no-kactivities \
-        >"$E2E_TMP/kwin.log" 2>&1 &
+        >"$E2E_TMP/kwin.log" 2>&1
     E2E_OTHER_PIDS+=($!)
     e2e_poll test -S "$XDG_RUNTIME_DIR/$WL_SOCKET" || fail "KWin did not start"
 }
@@ -140,8 +151,8 @@ wd_start_cage() {
     e2e_require cage
     WL_SOCKET=""
     WAYLAND_DISPLAY="" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
-        wd_as_user cage -- sh -c "echo \$\$ >'$XDG_RUNTIME_DIR/placeholder.pid'; exec sleep 600" \
-        >"$E2E_TMP/cage.log" 2>&1 &
+        wd_spawn cage -- sh -c "echo \$\$ >'$XDG_RUNTIME_DIR/placeholder.pid'; exec sleep 600" \
+        >"$E2E_TMP/cage.log" 2>&1
     E2E_OTHER_PIDS+=($!)
     e2e_poll wd_cage_ready || fail "cage did not start"
     E2E_OTHER_PIDS+=("$(cat "$XDG_RUNTIME_DIR/placeholder.pid")")
@@ -158,8 +169,8 @@ wd_cage_ready() {
 # Starts the program on the compositor, logging its protocol traffic, and waits
 # for the window at its own size with its bar active.
 wd_launch() {
-    wd_as_user env -u DISPLAY WAYLAND_DISPLAY="$WL_SOCKET" XDG_SESSION_TYPE=wayland \
-        WAYLAND_DEBUG=client LC_ALL="$E2E_LOCALE" "$WD_BINARY" >"$E2E_TMP/datum.log" 2>&1 &
+    wd_spawn env -u DISPLAY WAYLAND_DISPLAY="$WL_SOCKET" XDG_SESSION_TYPE=wayland \
+        WAYLAND_DEBUG=client LC_ALL="$E2E_LOCALE" "$WD_BINARY" >"$E2E_TMP/datum.log" 2>&1
     E2E_DATUM_PID=$!
     e2e_poll wl_locate || fail "the dialog's active title bar never appeared at its own size"
 }
