@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "controls/application.h"
 #include "controls/page_control.h"
 #include "tests/support/dialog_fixture.h"
+#include "tests/support/error_boxes.h"
 
 namespace {
 
@@ -89,24 +89,15 @@ TEST_F(View, EveryObjectIsItsParentsChildAtItsIndex) {
     EXPECT_GE(Walk(list, "month list").size(), 12U);
     MonthBox()->hidePopup();
 
-    bool seenBox = false;
-    QTimer watcher;
-    watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible() || seenBox) {
-            return;
-        }
-        seenBox = true;
-        const std::vector<Node> nodes = Walk(QAccessible::queryAccessibleInterface(box), "box");
-        EXPECT_GE(nodes.size(), 3U);
-        Walk(Window(), "dialog under the box");
-        box->done(QMessageBox::Ok);
-    });
-    watcher.start();
-    Application->ShowException("Fout");
-    watcher.stop();
-    EXPECT_TRUE(seenBox);
+    const auto boxes = CaptureErrorBoxes([] { Application->ShowException("Fout"); },
+                                         [&](QMessageBox& shown) {
+                                             QMessageBox* box = &shown;
+                                             const std::vector<Node> nodes = Walk(
+                                                 QAccessible::queryAccessibleInterface(box), "box");
+                                             EXPECT_GE(nodes.size(), 3U);
+                                             Walk(Window(), "dialog under the box");
+                                         });
+    EXPECT_EQ(boxes.size(), 1U);
 }
 
 // While the box is up nothing of the dialog is focused, focusable or workable,
@@ -114,34 +105,25 @@ TEST_F(View, EveryObjectIsItsParentsChildAtItsIndex) {
 TEST_F(View, DialogIsUnavailableWhileTheErrorBoxIsUp) {
     form->Edit1->SetFocus();
     QApplication::processEvents();
-    bool seenBox = false;
-    QTimer watcher;
-    watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible() || seenBox) {
-            return;
-        }
-        seenBox = true;
-        for (const Node& node : Walk(Window(), "dialog")) {
-            const QAccessible::State state = node.iface->state();
-            EXPECT_TRUE(state.disabled) << node.path;
-            EXPECT_FALSE(state.focusable) << node.path;
-            EXPECT_FALSE(state.focused) << node.path;
-            EXPECT_EQ(node.iface->actionInterface(), nullptr) << node.path;
-            EXPECT_EQ(node.iface->editableTextInterface(), nullptr) << node.path;
-        }
-        QAccessibleInterface* ok =
-            QAccessible::queryAccessibleInterface(box->button(QMessageBox::Ok));
-        EXPECT_FALSE(ok->state().disabled);
-        EXPECT_TRUE(ok->state().focusable);
-        EXPECT_NE(ok->actionInterface(), nullptr);
-        box->done(QMessageBox::Ok);
-    });
-    watcher.start();
-    Application->ShowException("Fout");
-    watcher.stop();
-    ASSERT_TRUE(seenBox);
+    const auto boxes = CaptureErrorBoxes(
+        [] { Application->ShowException("Fout"); },
+        [&](QMessageBox& shown) {
+            QMessageBox* box = &shown;
+            for (const Node& node : Walk(Window(), "dialog")) {
+                const QAccessible::State state = node.iface->state();
+                EXPECT_TRUE(state.disabled) << node.path;
+                EXPECT_FALSE(state.focusable) << node.path;
+                EXPECT_FALSE(state.focused) << node.path;
+                EXPECT_EQ(node.iface->actionInterface(), nullptr) << node.path;
+                EXPECT_EQ(node.iface->editableTextInterface(), nullptr) << node.path;
+            }
+            QAccessibleInterface* ok =
+                QAccessible::queryAccessibleInterface(box->button(QMessageBox::Ok));
+            EXPECT_FALSE(ok->state().disabled);
+            EXPECT_TRUE(ok->state().focusable);
+            EXPECT_NE(ok->actionInterface(), nullptr);
+        });
+    ASSERT_EQ(boxes.size(), 1U);
     QAccessibleInterface* hours = QAccessible::queryAccessibleInterface(form->Edit1->Widget());
     EXPECT_TRUE(hours->state().focusable);
     EXPECT_FALSE(hours->state().disabled);
