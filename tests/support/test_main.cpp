@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Widget tests run on Qt's offscreen platform with the real application object.
+// Widget tests run on Qt's offscreen platform, in the neutral locale whatever the
+// machine's, with the real application object.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("LC_ALL", "C.UTF-8", 1);
     testing::InitGoogleTest(&argc, argv);
     TApplication::Start(argc, argv);
     const int result = RUN_ALL_TESTS();
