@@ -12,7 +12,7 @@
 #include <array>
 #include <functional>
 
-#include "controls/screen_accessible.h"
+#include "controls/assistive_view.h"
 
 namespace Accessibility {
 

@@ -20,7 +20,7 @@
 #include "controls/image_file.h"
 #include "controls/look.h"
 #include "controls/mouse_capture.h"
-#include "controls/screen_accessible.h"
+#include "controls/assistive_view.h"
 #include "runtime/exceptions.h"
 #include "runtime/format_settings.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "controls/image.h"
-#include "controls/screen_accessible.h"
+#include "controls/assistive_view.h"
 
 #include <QAccessibleWidget>
 #include <QImage>

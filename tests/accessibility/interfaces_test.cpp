@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "runtime/date_time.h"
 #include "runtime/format_settings.h"
 #include "tests/support/dialog_fixture.h"
+#include "tests/support/error_boxes.h"
 
 namespace {
 
@@ -241,26 +241,16 @@ TEST_F(Interfaces, ControlsAreUnavailableWhileTheErrorBoxIsUp) {
     };
     expectAvailable(true);
 
-    bool seenBox = false;
-    QTimer watcher;
-    watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible() || seenBox) {
-            return;
-        }
-        seenBox = true;
-        expectAvailable(false);
-        QAccessibleInterface* ok =
-            QAccessible::queryAccessibleInterface(box->button(QMessageBox::Ok));
-        EXPECT_FALSE(ok->state().disabled);
-        EXPECT_NE(ok->actionInterface(), nullptr);
-        box->done(QMessageBox::Ok);
-    });
-    watcher.start();
-    Application->ShowException("Fout");
-    watcher.stop();
-    ASSERT_TRUE(seenBox);
+    const auto boxes = CaptureErrorBoxes(
+        [] { Application->ShowException("Fout"); },
+        [&](QMessageBox& box) {
+            expectAvailable(false);
+            QAccessibleInterface* ok =
+                QAccessible::queryAccessibleInterface(box.button(QMessageBox::Ok));
+            EXPECT_FALSE(ok->state().disabled);
+            EXPECT_NE(ok->actionInterface(), nullptr);
+        });
+    ASSERT_EQ(boxes.size(), 1U);
     expectAvailable(true);
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The view assistive technology gets of the dialog (controls/screen_accessible):
+// The view assistive technology gets of the dialog (controls/assistive_view):
 // a tree in which every object is its parent's child at its own index, extents
 // in the screen's pixels on a screen scaled by 2, and the dialog unavailable
 // while the error box is up.

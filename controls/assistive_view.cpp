@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/screen_accessible.h"
+#include "controls/assistive_view.h"
 
 #include <QAccessibleInterface>
 #include <QApplication>
