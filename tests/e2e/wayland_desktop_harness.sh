@@ -71,11 +71,17 @@ wl_window_size_is() {
     [ "${box%%+*}" = "$1" ]
 }
 
-# sway paints its background colour, mutter a gradient; KWin and cage leave it black.
+# mutter paints a gradient; KWin and cage leave it black. sway shows grey until
+# its background client has painted the configured colour over all of it.
 wd_desktop_painted() {
     wl_screen "$E2E_TMP/desktop.png" || return 1
-    [ "$WD_DESKTOP" = kwin ] || [ "$WD_DESKTOP" = cage ] ||
-        [ "$(convert "$E2E_TMP/desktop.png" -format '%[fx:mean > 0.01]' info:)" = 1 ]
+    case $WD_DESKTOP in
+    sway)
+        [ "$(convert "$E2E_TMP/desktop.png" -unique-colors -format '%w #%[hex:u.p{0,0}]' info:)" = \
+            "1 $WL_DESKTOP_COLOR" ]
+        ;;
+    mutter) [ "$(convert "$E2E_TMP/desktop.png" -format '%[fx:mean > 0.01]' info:)" = 1 ] ;;
+    esac
 }
 
 wd_start_bus() {
@@ -92,7 +98,7 @@ wd_start_sway() {
     WL_SOCKET="wayland-datum"
     cat >"$E2E_TMP/sway.conf" <<CONF
 xwayland disable
-output * background #002244 solid_color
+output * background $WL_DESKTOP_COLOR solid_color
 default_border normal
 default_floating_border normal
 CONF
