@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The view assistive technology gets of the dialog (controls/assistive_view):
 // a tree in which every object is its parent's child at its own index, extents
-// in the screen's pixels on a screen scaled by 2, and the dialog unavailable
-// while the error box is up.
+// in the screen's pixels on a screen scaled by 2, the dialog unavailable while
+// the error box is up, and nothing left of a widget's view once it is gone.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "controls/application.h"
+#include "controls/assistive_view.h"
+#include "controls/edit.h"
+#include "controls/form.h"
 #include "controls/page_control.h"
 #include "tests/support/dialog_fixture.h"
 #include "tests/support/error_boxes.h"
@@ -168,6 +171,27 @@ TEST_F(View, ExtentsAreInTheScreensPixels) {
     }
     EXPECT_GE(items, 8);
     MonthBox()->hidePopup();
+}
+
+// A widget's view and the interface inside it, the library's or Qt's, go with
+// the widget: nothing of it stays registered.
+TEST_F(View, AWidgetsInterfacesGoWithIt) {
+    std::vector<QAccessible::Id> inside;
+    {
+        TForm owner;
+        TEdit edit(&owner);
+        QPushButton plain(owner.ClientWidget());
+        for (QWidget* widget : {edit.Widget(), static_cast<QWidget*>(&plain)}) {
+            QAccessibleInterface* view = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(view, nullptr);
+            QAccessibleInterface* inner = AssistiveView::Unwrap(view);
+            ASSERT_NE(inner, view) << widget->metaObject()->className() << " is not wrapped";
+            inside.push_back(QAccessible::uniqueId(inner));
+        }
+    }
+    for (const QAccessible::Id id : inside) {
+        EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+    }
 }
 
 }  // namespace
