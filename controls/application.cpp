@@ -15,12 +15,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "controls/assistive_view.h"
 #include "controls/error_box.h"
 #include "controls/form.h"
 #include "controls/image_file.h"
 #include "controls/look.h"
 #include "controls/mouse_capture.h"
-#include "controls/assistive_view.h"
 #include "runtime/exceptions.h"
 #include "runtime/format_settings.h"
 
