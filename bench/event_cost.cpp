@@ -10,8 +10,6 @@
 // field's text or the calendar's date.
 //
 //   event_cost [scale]     (scale 1 = the counts above; 0.1 for a quick look)
-#include <malloc.h>
-
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -19,10 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <string>
 
+#include "bench/process_memory.h"
 #include "controls/application.h"
 #include "controls/repeat_timer.h"
 #include "dialog/form1.h"
@@ -33,27 +30,6 @@ namespace {
 // Growth of the heap in use over the second half of a run that still counts
 // as flat: allocator bookkeeping moves by a few kilobytes.
 constexpr long kFlatHeapBytes = 64 * 1024;
-
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::atol(line.c_str() + 6);
-        }
-    }
-    return 0;
-}
-
-long HeapInUse() {
-    return static_cast<long>(mallinfo2().uordblks);
-}
-
-struct Memory {
-    long rssKb = 0;
-    long heap = 0;
-    static Memory Now() { return {ResidentKb(), HeapInUse()}; }
-};
 
 // Changes of the time fields' texts and of the calendar's date.
 long g_effects = 0;
@@ -133,26 +109,26 @@ bool Run(const Scenario& scenario) {
     for (long i = 0; i < warmUp; ++i) {
         scenario.step(i);
     }
-    const Memory before = Memory::Now();
+    const ProcessMemory before = ProcessMemory::Now();
     g_effects = 0;
     const auto start = std::chrono::steady_clock::now();
     const long half = scenario.events / 2;
     for (long i = 0; i < half; ++i) {
         scenario.step(i);
     }
-    const Memory middle = Memory::Now();
+    const ProcessMemory middle = ProcessMemory::Now();
     for (long i = half; i < scenario.events; ++i) {
         scenario.step(i);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const Memory after = Memory::Now();
-    const long growth = after.heap - middle.heap;
+    const ProcessMemory after = ProcessMemory::Now();
+    const long growth = after.heapInUse - middle.heapInUse;
     const bool flat = growth <= kFlatHeapBytes;
     std::printf("| %-22s | %7ld | %7ld | %8.1f | %8ld | %8ld | %9.1f | %9.1f | %9.1f | %-5s |\n",
                 scenario.name, scenario.events, g_effects, seconds * 1e6 / scenario.events,
-                before.rssKb, after.rssKb, before.heap / 1024.0, middle.heap / 1024.0,
-                after.heap / 1024.0, flat ? "flat" : "GROWS");
+                before.residentKb, after.residentKb, before.heapInUse / 1024.0,
+                middle.heapInUse / 1024.0, after.heapInUse / 1024.0, flat ? "flat" : "GROWS");
     std::fflush(stdout);
     return flat && g_effects == scenario.events;
 }
