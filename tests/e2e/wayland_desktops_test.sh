@@ -13,15 +13,6 @@ source "$(dirname "$0")/wayland_desktop_harness.sh"
 wd_start "$2" "$1"
 wd_launch
 
-# After a request the window is back at its own size with its bar active.
-expect_fixed_after() {
-    local what=$1
-    e2e_running || fail "$what ended the program: $(tail -n 20 "$E2E_TMP/datum.log")"
-    wl_pointer_aside
-    e2e_poll wl_locate || fail "after $what the window did not return to $WL_SIZE"
-    e2e_expect_running "$what"
-}
-
 # The compositor's own view of the window: floating under sway, with no title
 # bar of sway's; neither maximisable nor resizable under KWin.
 expect_one_fixed_dialog() {
@@ -87,7 +78,7 @@ requests)
     expect_one_fixed_dialog
     for request in $(requests); do
         ask "$request"
-        expect_fixed_after "the ${WD_DESKTOP} $request request"
+        wl_expect_fixed_after "the ${WD_DESKTOP} $request request"
     done
     expect_one_fixed_dialog
     wd_expect_no_larger_buffer

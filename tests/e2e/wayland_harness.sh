@@ -98,6 +98,16 @@ wl_window_size_is() {
     [ "${box%%+*}" = "$1" ]
 }
 
+# After a request (named by the argument) the program still runs and the window
+# is back at its own size, with its bar active.
+wl_expect_fixed_after() {
+    local what=$1
+    e2e_running || fail "$what ended the program: $(tail -n 20 "$E2E_TMP/datum.log")"
+    wl_pointer_aside
+    e2e_poll wl_locate || fail "after $what the window did not return to $WL_SIZE"
+    e2e_expect_running "$what"
+}
+
 # Whether the dialog's own title bar shows the active caption colour.
 wl_bar_active() {
     local colour

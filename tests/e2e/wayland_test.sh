@@ -9,16 +9,6 @@ source "$(dirname "$0")/wayland_harness.sh"
 wl_start_compositor
 wl_launch "$1"
 
-# After a request the window returns to its own size, with its bar active;
-# wl_locate says so once it does.
-expect_fixed_after() {
-    local what=$1
-    e2e_running || fail "$what ended the program: $(cat "$E2E_TMP/datum.log")"
-    wl_pointer_aside
-    e2e_poll wl_locate || fail "after $what the window did not return to $WL_SIZE"
-    e2e_expect_running "$what"
-}
-
 # Weston's key bindings use the Super key.
 case $2 in
 fill)
@@ -36,16 +26,16 @@ fill)
 window_requests)
     read -r x y < <(wl_caption_point 200)
     e2e_xdotool mousemove "$x" "$y" click --repeat 2 --delay 80 1
-    expect_fixed_after "a double click on the title bar"
+    wl_expect_fixed_after "a double click on the title bar"
     e2e_key super+shift+m
-    expect_fixed_after "the compositor's maximise"
+    wl_expect_fixed_after "the compositor's maximise"
     e2e_key super+shift+f
-    expect_fixed_after "the compositor's full screen"
+    wl_expect_fixed_after "the compositor's full screen"
     # Weston resizes a window dragged with Super and the right button.
     corner_x=$((WL_LEFT + 400)) corner_y=$((WL_TOP + 320))
     e2e_xdotool mousemove "$corner_x" "$corner_y" keydown super mousedown 3 \
         mousemove $((corner_x + 150)) $((corner_y + 120)) mouseup 3 keyup super
-    expect_fixed_after "a resize by the compositor"
+    wl_expect_fixed_after "a resize by the compositor"
     ;;
 error_box)
     # A letter in the hours field, stepped: the error box comes up over the
