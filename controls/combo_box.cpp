@@ -95,16 +95,7 @@ private:
 
 QAccessibleInterface* ComboEditFactory(const QString&, QObject* object) {
     auto* edit = dynamic_cast<ComboEdit*>(object);
-    if (edit == nullptr) {
-        return nullptr;
-    }
-    auto* box = static_cast<QComboBox*>(edit->parentWidget());
-    QObject::connect(box, &QComboBox::currentIndexChanged, edit, [edit](int index) {
-        if (QAccessible::isActive()) {
-            Accessibility::Announce(QAccessibleValueChangeEvent(edit, index));
-        }
-    });
-    return AssistiveView::Wrap(object, new ComboEditAccessible(edit));
+    return edit != nullptr ? AssistiveView::Wrap(object, new ComboEditAccessible(edit)) : nullptr;
 }
 
 // The box takes the keys before its edit field: the arrows step through the
@@ -125,6 +116,12 @@ public:
         disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
         disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
         connect(this, &QComboBox::activated, this, [this](int index) { owner_.ChooseItem(index); });
+        // A new item is a new value of the field, announced whoever chose it.
+        connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (QAccessible::isActive()) {
+                Accessibility::Announce(QAccessibleValueChangeEvent(lineEdit(), index));
+            }
+        });
     }
 
     // The list is made when first dropped down; installing again changes nothing.

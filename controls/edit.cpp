@@ -12,13 +12,31 @@
 
 namespace {
 
+constexpr char kReadAs[] = "datumReadAs";
+
+TEdit::ReadAs ReadAsOf(const QWidget* edit) {
+    return static_cast<TEdit::ReadAs>(edit->property(kReadAs).toInt());
+}
+
+// The number in a field read as a spin button; text that is none reads as 0.
+int NumberIn(const QLineEdit* edit) {
+    return edit->text().trimmed().toInt();
+}
+
 class EditWidget : public QLineEdit {
 public:
     // Every change of the text raises OnChange, inside the change, as in a
-    // spin edit: the user's edits and the program's assignments alike.
+    // spin edit: the user's edits and the program's assignments alike. Qt
+    // announces a new text; a field read as a spin button announces its new
+    // value too, at every step, which a reader speaks where it would let a
+    // text pass.
     EditWidget(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
-        connect(this, &QLineEdit::textChanged, this,
-                [this] { RaiseEvent(owner_.OnChange, &owner_); });
+        connect(this, &QLineEdit::textChanged, this, [this] {
+            RaiseEvent(owner_.OnChange, &owner_);
+            if (QAccessible::isActive() && ReadAsOf(this) == TEdit::ReadAs::SpinButton) {
+                Accessibility::Announce(QAccessibleValueChangeEvent(this, NumberIn(this)));
+            }
+        });
     }
 
 protected:
@@ -42,17 +60,6 @@ private:
 };
 
 using Accessibility::Later;
-
-constexpr char kReadAs[] = "datumReadAs";
-
-TEdit::ReadAs ReadAsOf(const QWidget* edit) {
-    return static_cast<TEdit::ReadAs>(edit->property(kReadAs).toInt());
-}
-
-// The number in a field read as a spin button; text that is none reads as 0.
-int NumberIn(const QLineEdit* edit) {
-    return edit->text().trimmed().toInt();
-}
 
 // A field read as a spin button steps as the arrow keys step it, through the
 // dialog's own handling; its value is its number. A field read as text is
@@ -166,16 +173,6 @@ void TEdit::SetReadAs(ReadAs how) {
         return;
     }
     edit->setProperty(kReadAs, static_cast<int>(how));
-    // Qt announces a new text; a spin button announces its new value too, at
-    // every step, which a reader speaks where it would let a text pass.
-    if (how == ReadAs::SpinButton && !edit->property("datumAnnouncesValue").toBool()) {
-        edit->setProperty("datumAnnouncesValue", true);
-        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
-            if (QAccessible::isActive() && ReadAsOf(edit) == ReadAs::SpinButton) {
-                Accessibility::Announce(QAccessibleValueChangeEvent(edit, NumberIn(edit)));
-            }
-        });
-    }
 }
 
 bool TEdit::ReadOnly() const {
