@@ -215,7 +215,7 @@ constexpr int kCells = TCalendar::kRows * TCalendar::kColumns;
 
 // A day reads as the whole date, "woensdag 20 maart 2024", in the locale's
 // names: moving through the grid, the reader hears which day it is on.
-QString CellName(const TCalendar& calendar, int row, int column) {
+QString DayName(const TCalendar& calendar, int row, int column) {
     const int day = row > 0 ? calendar.DayAt(row, column) : 0;
     if (day <= 0) {
         return QString::fromStdString(calendar.CellText(row, column));
@@ -230,6 +230,17 @@ QString CellName(const TCalendar& calendar, int row, int column) {
            QString::fromStdString(
                settings.LongMonthNames[static_cast<size_t>(calendar.Month() - 1)]) +
            u' ' + QString::number(calendar.Year());
+}
+
+// The chosen day adds the calendar's word for it: "…, geselecteerd".
+QString CellName(const TCalendar& calendar, int row, int column) {
+    QString name = DayName(calendar, row, column);
+    const std::string& word = calendar.AccessibleSelectedWord();
+    if (!word.empty() && calendar.DayAt(row, column) > 0 && row == calendar.SelectedRow() &&
+        column == calendar.SelectedColumn()) {
+        name += QStringLiteral(", ") + QString::fromStdString(word);
+    }
+    return name;
 }
 
 // "december 2026", in the locale's month names as the grid uses its day names.
@@ -567,6 +578,11 @@ void TCalendar::Changed() {
 void TCalendar::SetStartOfWeek(int day) {
     grid_.SetStartOfWeek(day);
     Widget()->update();
+}
+
+void TCalendar::SetAccessibleSelectedWord(const std::string& word) {
+    accessibleSelectedWord_ = word;
+    AnnounceChanges(*this);
 }
 
 void TCalendar::SetGridLineWidth(int width) {

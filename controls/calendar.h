@@ -51,6 +51,13 @@ public:
     // Sets Day to the number of the selected cell.
     void CommitSelection();
 
+    // A word assistive technology hears after the chosen day's date, as in
+    // "woensdag 16 december 2026, geselecteerd". Screen readers that say no
+    // selected state for the focused cell of a table then still tell it; the
+    // cell's selected state is set all the same. Empty: the date alone.
+    const std::string& AccessibleSelectedWord() const { return accessibleSelectedWord_; }
+    void SetAccessibleSelectedWord(const std::string& word);
+
     TNotifyEvent OnChange;
 
 private:
@@ -61,4 +68,5 @@ private:
     MonthGrid grid_;
     int gridLineWidth_ = 1;
     bool useCurrentDate_ = true;
+    std::string accessibleSelectedWord_;
 };

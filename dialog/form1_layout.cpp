@@ -79,6 +79,7 @@ void TForm1::BuildLayout() {
 
     // What assistive technology calls the controls that no caption names.
     Calendar1->SetAccessibleName("kalender");
+    Calendar1->SetAccessibleSelectedWord("geselecteerd");
     ComboBox1->SetAccessibleName("maand");
     SpinEdit1->SetAccessibleName("jaar");
     Image2->SetAccessibleName("klok");

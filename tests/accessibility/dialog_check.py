@@ -211,8 +211,9 @@ def read_the_filled_dialog(d):
     check(d.shown_month() == "%s %s" % (month, year),
           "the calendar shows %r, the boxes %s %s" % (d.shown_month(), month, year))
     day = day_of(d.selected_cell())
-    check(re.fullmatch(r"\w+dag %d %s %s" % (day, month, year), d.selected_cell().name),
-          "the chosen day reads as a whole date, not %r" % d.selected_cell().name)
+    check(re.fullmatch(r"\w+dag %d %s %s, geselecteerd" % (day, month, year),
+                       d.selected_cell().name),
+          "the chosen day reads as a whole date and chosen, not %r" % d.selected_cell().name)
     check(d.calendar.queryValue().currentValue == day, "the calendar's value is the selected day")
     start = datetime.date(int(year), MONTHS.index(month) + 1, day)
     check(start in (d.today, d.today - datetime.timedelta(days=1)),

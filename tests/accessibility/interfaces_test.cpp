@@ -78,7 +78,9 @@ TEST_F(Interfaces, CalendarIsATableOfDayCellsUnderTheDayNames) {
 
     ASSERT_EQ(table->selectedCells().size(), 1);
     QAccessibleInterface* selected = table->selectedCells().front();
-    EXPECT_EQ(selected->text(QAccessible::Name), DayName(2024, 3, 20));
+    // The chosen day also says so in words, for readers that speak no
+    // selected state on the focused cell.
+    EXPECT_EQ(selected->text(QAccessible::Name), DayName(2024, 3, 20) + ", geselecteerd");
     EXPECT_TRUE(selected->state().selected);
     EXPECT_EQ(calendar->indexOfChild(selected), 4 * 7 + 2);
 }
@@ -108,7 +110,10 @@ TEST_F(Interfaces, PressedCellIsChosenAsByAClick) {
     EXPECT_EQ(form->Calendar1->Day(), 31);
     EXPECT_TRUE(form->Calendar1->Focused());
     EXPECT_FALSE(old->state().selected);
+    EXPECT_EQ(old->text(QAccessible::Name), DayName(2024, 3, 20));
     EXPECT_TRUE(table->cellAt(5, 6)->state().selected);
+    EXPECT_EQ(table->cellAt(5, 6)->text(QAccessible::Name),
+              DayName(2024, 3, 31) + ", geselecteerd");
     EXPECT_TRUE(table->cellAt(5, 6)->state().focused);
 }
 
@@ -121,7 +126,8 @@ TEST_F(Interfaces, NewMonthRenamesTheCells) {
     EXPECT_EQ(table->cellAt(1, 3)->text(QAccessible::Name), DayName(2024, 2, 1));
     EXPECT_EQ(table->cellAt(5, 6)->text(QAccessible::Name), "");
     ASSERT_EQ(table->selectedCells().size(), 1);
-    EXPECT_EQ(table->selectedCells().front()->text(QAccessible::Name), DayName(2024, 2, 20));
+    EXPECT_EQ(table->selectedCells().front()->text(QAccessible::Name),
+              DayName(2024, 2, 20) + ", geselecteerd");
     EXPECT_EQ(calendar->indexOfChild(table->selectedCells().front()), 4 * 7 + 1);
 }
 

@@ -146,6 +146,10 @@ def spoken_date(date):
     return "%s %d %s %d" % (DAYS[date.weekday()], date.day, MONTHS[date.month - 1], date.year)
 
 
+def chosen(date):
+    return spoken_date(date) + ", geselecteerd"
+
+
 def row_mates(date):
     """The other days of the month in the calendar row of `date` (weeks start on Monday)."""
     monday = date - datetime.timedelta(days=date.weekday())
@@ -173,13 +177,12 @@ def STEPS(window):
         ("page by Ctrl+PgDn", lambda: keys("ctrl+Next"), [r"\bTijd pagina-tabblad"], ()),
         ("page by Ctrl+PgUp", lambda: keys("ctrl+Prior"), [r"\bTijdzone pagina-tabblad"], ()),
         ("page by Left on the tabs", lambda: keys("Left"), [r"Datum en tijd pagina-tabblad"], ()),
-        # The calendar says the chosen day, whole, as a cell, not its row.
-        # (Orca 43 says no selected state for a focused cell: it takes the
-        # state it finds on the focus as known.)
-        ("calendar", lambda: keys("Tab"), [r"kalender", spoken_date(today)], row_mates(today)),
-        ("next day", lambda: keys(day_key), [spoken_date(day)], row_mates(day)),
-        ("a week on", lambda: keys(week_key), [spoken_date(week)],
-         row_mates(week)),
+        # The calendar says the chosen day, whole and chosen, as a cell, not
+        # its row. (Orca 43 speaks no selected state for a focused cell: the
+        # day's name says it.)
+        ("calendar", lambda: keys("Tab"), [r"kalender", chosen(today)], row_mates(today)),
+        ("next day", lambda: keys(day_key), [chosen(day)], row_mates(day)),
+        ("a week on", lambda: keys(week_key), [chosen(week)], row_mates(week)),
         # The boxes by their names, then their values.
         ("month box", lambda: keys("Tab"), [r"\bmaand\b.*keuzemenu"], ()),
         ("month step", lambda: keys(month_key), [MONTHS[month - 1]], ()),
