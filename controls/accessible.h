@@ -64,6 +64,20 @@ private:
     QPointer<QWidget> widget_;
 };
 
+// A notice: a part that a reader speaks when it is shown (an ObjectShow event),
+// wherever the focus is. Orca speaks a notification that way.
+class NoticePart : public PartAccessible {
+public:
+    using PartAccessible::PartAccessible;
+    void* interface_cast(QAccessible::InterfaceType) override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state = WidgetState();
+        state.readOnly = true;
+        return state;
+    }
+};
+
 // The parts of a control, registered once with Qt and released with the control.
 // Each part is handed out behind the same wrapper as every widget's interface.
 template <size_t Count>

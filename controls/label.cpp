@@ -20,23 +20,15 @@ bool Greyed(const TLabel& label) {
     return label.Font().Color() == clGrayText;
 }
 
-// The notice of a chain that announces its changes: the chain's whole text as
-// a notification, shown to assistive technology each time the text changes.
-// Orca speaks a notification when it is shown, wherever the focus is.
-class NoticeAccessible : public Accessibility::PartAccessible {
+// The notice of a chain that announces its changes: the chain's whole text,
+// shown to assistive technology each time the text changes.
+class NoticeAccessible : public Accessibility::NoticePart {
 public:
-    NoticeAccessible(LabelWidget* label) : PartAccessible(label), label_(label->owner) {}
-    void* interface_cast(QAccessible::InterfaceType) override { return nullptr; }
+    NoticeAccessible(LabelWidget* label) : NoticePart(label), label_(label->owner) {}
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? QString::fromStdString(label_.ReadText()) : QString();
     }
     QRect rect() const override { return ToScreen(Widget()->rect()); }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override {
-        QAccessible::State state = WidgetState();
-        state.readOnly = true;
-        return state;
-    }
 
 private:
     const TLabel& label_;

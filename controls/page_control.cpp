@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "controls/page_control.h"
+#include "controls/accessible.h"
 #include "controls/assistive_view.h"
 
 #include <qdrawutil.h>
@@ -138,6 +139,51 @@ PageControlWidget* Of(const TPageControl& control) {
     return static_cast<PageControlWidget*>(control.Widget());
 }
 
+// The page in front as a notification, shown to assistive technology when the
+// page turns by a key while the focus stays outside the tabs (on "OK", say):
+// with no focus moving, a reader would otherwise say nothing of the turn.
+class PageNoticeAccessible : public Accessibility::NoticePart {
+public:
+    explicit PageNoticeAccessible(PageControlWidget* control) : NoticePart(control) {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? Tabs()->tabText(Tabs()->currentIndex()) : QString();
+    }
+    QRect rect() const override { return ToScreen(Tabs()->tabRect(Tabs()->currentIndex())); }
+
+private:
+    QTabBar* Tabs() const { return static_cast<PageControlWidget*>(Widget())->tabs; }
+};
+
+// Qt's own reading of the control (tabs, then pages), with the notice last.
+class PageControlAccessible : public QAccessibleWidget {
+public:
+    explicit PageControlAccessible(PageControlWidget* control) : QAccessibleWidget(control) {}
+
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override {
+        const int own = QAccessibleWidget::childCount();
+        if (index != own) {
+            return QAccessibleWidget::child(index);
+        }
+        auto* control = static_cast<PageControlWidget*>(widget());
+        return notice_.At(0, [control] { return new PageNoticeAccessible(control); });
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return notice_.IndexOf(child) == 0 ? QAccessibleWidget::childCount()
+                                           : QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface* Notice() const { return child(QAccessibleWidget::childCount()); }
+
+private:
+    Accessibility::Parts<1> notice_;
+};
+
+QAccessibleInterface* PageControlFactory(const QString&, QObject* object) {
+    auto* control = dynamic_cast<PageControlWidget*>(object);
+    return control != nullptr ? AssistiveView::Wrap(object, new PageControlAccessible(control))
+                              : nullptr;
+}
+
 }  // namespace
 
 TTabSheet::TTabSheet(TPageControl* pageControl)
@@ -173,6 +219,7 @@ TPageControl::TPageControl(TWinControl* parent)
         QObject::connect(shortcut, &QShortcut::activated, Widget(),
                          [this, forward] { SelectNextPage(forward); });
     }
+    QAccessible::installFactory(PageControlFactory);
     SetTabStop(true);
     ApplyLook();
 }
@@ -226,6 +273,14 @@ void TPageControl::SelectNextPage(bool forward) {
         tabs->setFocus(Qt::TabFocusReason);
     }
     tabs->setCurrentIndex((current + (forward ? 1 : count - 1)) % count);
+    // Focus on the tabs reads the new tab; elsewhere the notice tells it.
+    if (!tabs->hasFocus() && QAccessible::isActive()) {
+        auto* own = dynamic_cast<PageControlAccessible*>(
+            AssistiveView::Unwrap(QAccessible::queryAccessibleInterface(Widget())));
+        if (own != nullptr) {
+            Accessibility::Announce(QAccessibleEvent(own->Notice(), QAccessible::ObjectShow));
+        }
+    }
 }
 
 void TPageControl::ShowPage(int index) {

@@ -102,6 +102,25 @@ TEST_F(Interfaces, StatusHasANoticeThatReadsTheWholeStatus) {
     EXPECT_EQ(notice->text(QAccessible::Name), status->text(QAccessible::Name));
 }
 
+// The page control's last child is a notice that reads the page in front,
+// told to a reader when a key turns the page while the focus is elsewhere.
+TEST_F(Interfaces, PageControlHasANoticeThatReadsThePageInFront) {
+    QAccessibleInterface* pages = Of(form->PageControl1);
+    const int last = pages->childCount() - 1;
+    QAccessibleInterface* notice = pages->child(last);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_EQ(pages->indexOfChild(notice), last);
+    EXPECT_EQ(notice->parent(), pages);
+    EXPECT_EQ(notice->text(QAccessible::Name), "Datum en tijd");
+
+    form->PageControl1->SelectNextPage(false);
+    EXPECT_EQ(notice->text(QAccessible::Name), "Tijd");
+    // Qt's own children keep their places before it.
+    EXPECT_EQ(pages->child(0)->role(), QAccessible::PageTabList);
+    EXPECT_EQ(pages->indexOfChild(pages->child(0)), 0);
+}
+
 TEST_F(Interfaces, PressedCellIsChosenAsByAClick) {
     QAccessibleTableInterface* table = Of(form->Calendar1)->tableInterface();
     QAccessibleInterface* old = table->cellAt(4, 2);

@@ -220,6 +220,10 @@ def close_dialog(orca):
     keys("shift+Tab", "shift+Tab")
     wait_for_phrases(orca, [r"aankruisvakje"], "back to the check box")
     step(orca, "check box", lambda: keys("space"), [r"\bOK drukknop"])
+    # A page turned from outside the page control is told; the focus stays
+    # on "OK", so that Enter then ends the program.
+    step(orca, "page from OK", lambda: keys("ctrl+Tab"), [r"melding Datum en tijd"])
+    step(orca, "back from OK", lambda: keys("ctrl+Prior"), [r"melding Tijd\b"])
     keys("Return")
 
 
