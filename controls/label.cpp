@@ -50,10 +50,6 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         return notice_.IndexOf(child);
     }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        QAccessibleInterface* notice = child(0);
-        return notice != nullptr && notice->rect().contains(x, y) ? notice : nullptr;
-    }
 
     QString text(QAccessible::Text t) const override {
         const bool follows = label_.Lead() != &label_;

@@ -92,14 +92,14 @@ TEST_F(View, EveryObjectIsItsParentsChildAtItsIndex) {
     EXPECT_GE(Walk(list, "month list").size(), 12U);
     MonthBox()->hidePopup();
 
-    const auto boxes = CaptureErrorBoxes([] { Application->ShowException("Fout"); },
-                                         [&](QMessageBox& shown) {
-                                             QMessageBox* box = &shown;
-                                             const std::vector<Node> nodes = Walk(
-                                                 QAccessible::queryAccessibleInterface(box), "box");
-                                             EXPECT_GE(nodes.size(), 3U);
-                                             Walk(Window(), "dialog under the box");
-                                         });
+    const auto boxes =
+        CaptureErrorBoxes([] { Application->ShowException("Fout"); },
+                          [&](QMessageBox& box) {
+                              const std::vector<Node> nodes =
+                                  Walk(QAccessible::queryAccessibleInterface(&box), "box");
+                              EXPECT_GE(nodes.size(), 3U);
+                              Walk(Window(), "dialog under the box");
+                          });
     EXPECT_EQ(boxes.size(), 1U);
 }
 
@@ -110,8 +110,7 @@ TEST_F(View, DialogIsUnavailableWhileTheErrorBoxIsUp) {
     QApplication::processEvents();
     const auto boxes = CaptureErrorBoxes(
         [] { Application->ShowException("Fout"); },
-        [&](QMessageBox& shown) {
-            QMessageBox* box = &shown;
+        [&](QMessageBox& box) {
             for (const Node& node : Walk(Window(), "dialog")) {
                 const QAccessible::State state = node.iface->state();
                 EXPECT_TRUE(state.disabled) << node.path;
@@ -121,7 +120,7 @@ TEST_F(View, DialogIsUnavailableWhileTheErrorBoxIsUp) {
                 EXPECT_EQ(node.iface->editableTextInterface(), nullptr) << node.path;
             }
             QAccessibleInterface* ok =
-                QAccessible::queryAccessibleInterface(box->button(QMessageBox::Ok));
+                QAccessible::queryAccessibleInterface(box.button(QMessageBox::Ok));
             EXPECT_FALSE(ok->state().disabled);
             EXPECT_TRUE(ok->state().focusable);
             EXPECT_NE(ok->actionInterface(), nullptr);
