@@ -82,9 +82,18 @@ protected:
     }
 
 private:
+    // A change of Qt's limits has Qt declare no largest size and commit that
+    // at once; a window with none may be maximised, so the true largest size
+    // is committed right after it.
     void Declare() {
+        const QSize unlimited(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const bool changes = window_->minimumSize() != own_ || window_->maximumSize() != unlimited;
         window_->setMinimumSize(own_);
-        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window_->setMaximumSize(unlimited);
+        if (changes) {
+            WaylandShell::DeclareMaximumSize(window_->windowHandle(), own_,
+                                             WaylandShell::Apply::Now);
+        }
     }
 
     void WatchHandle() {

@@ -149,8 +149,8 @@ bool Active() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void DeclareMaximumSize(QWindow* window, const QSize& size) {
-    if (!Active()) {
+void DeclareMaximumSize(QWindow* window, const QSize& size, Apply when) {
+    if (!Active() || window == nullptr) {
         return;
     }
     auto* toplevel = static_cast<wl_proxy*>(Resource("xdg_toplevel", window));
@@ -159,6 +159,10 @@ void DeclareMaximumSize(QWindow* window, const QSize& size) {
     }
     wl_proxy_marshal_flags(toplevel, kSetMaxSize, nullptr, wl_proxy_get_version(toplevel), 0,
                            size.width(), size.height());
+    auto* surface = static_cast<wl_surface*>(Resource("surface", window));
+    if (when == Apply::Now && surface != nullptr) {
+        wl_surface_commit(surface);
+    }
 }
 
 void DeliverPendingEvents() {

@@ -12,9 +12,13 @@ namespace WaylandShell {
 // True under Qt's Wayland platform.
 bool Active();
 
+// When a declaration takes effect: with the window's next frame, or at once
+// (a commit of its surface with nothing new drawn).
+enum class Apply { WithNextFrame, Now };
+
 // Declares size as the window's largest (Qt declares none, so that the window
 // can still take a size the compositor forces on it).
-void DeclareMaximumSize(QWindow* window, const QSize& size);
+void DeclareMaximumSize(QWindow* window, const QSize& size, Apply when = Apply::WithNextFrame);
 
 // Delivers what the window system has reported and Qt has queued: after a
 // configure, the window state that came with the size.

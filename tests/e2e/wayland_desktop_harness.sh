@@ -187,6 +187,39 @@ wd_buffers() {
         "$E2E_TMP/datum.log"
 }
 
+# Whether every window of the program has its largest size in effect: the last
+# set_max_size its surface committed is not 0x0 (no limit), with which a
+# compositor would let the window be maximised. WD_UNLIMITED names those that do not.
+wd_max_size_in_effect() {
+    WD_UNLIMITED=$(python3 - "$E2E_TMP/datum.log" <<'PY'
+import re, sys
+surface_of, toplevel_of, pending, committed = {}, {}, {}, {}
+for line in open(sys.argv[1], errors="replace"):
+    if m := re.search(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)", line):
+        surface_of[m[1]] = m[2]
+    elif m := re.search(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)", line):
+        toplevel_of[surface_of[m[1]]] = m[2]
+    elif m := re.search(r"-> xdg_toplevel@(\d+)\.set_max_size\((\d+), (\d+)\)", line):
+        pending[m[1]] = (m[2], m[3])
+    elif m := re.search(r"-> wl_surface@(\d+)\.commit\(\)", line):
+        toplevel = toplevel_of.get(m[1])
+        if toplevel in pending:
+            committed[toplevel] = pending[toplevel]
+    elif m := re.search(r"-> xdg_toplevel@(\d+)\.destroy\(\)", line):
+        committed.pop(m[1], None)
+        pending.pop(m[1], None)
+        toplevel_of = {s: t for s, t in toplevel_of.items() if t != m[1]}
+print(" ".join("xdg_toplevel@" + t for t, size in committed.items() if size == ("0", "0")))
+PY
+)
+    [ -z "$WD_UNLIMITED" ]
+}
+
+wd_expect_max_size_in_effect() {
+    e2e_poll wd_max_size_in_effect ||
+        fail "the compositor has no largest size in effect for $WD_UNLIMITED"
+}
+
 # No frame larger than the dialog was ever committed.
 wd_expect_no_larger_buffer() {
     local size larger=""

@@ -75,6 +75,7 @@ ask() {
 
 case $3 in
 requests)
+    wd_expect_max_size_in_effect
     expect_one_fixed_dialog
     for request in $(requests); do
         ask "$request"
@@ -96,6 +97,7 @@ error_box)
     [ $centre_x -gt "$dialog_left" ] && [ $centre_x -lt $((dialog_left + ${WL_SIZE%x*})) ] &&
         [ $centre_y -gt "$dialog_top" ] && [ $centre_y -lt $((dialog_top + ${WL_SIZE#*x})) ] ||
         fail "the error box ($WD_BOX_SIZE at $box_left,$box_top) is not over the dialog ($WL_SIZE at $dialog_left,$dialog_top)"
+    wd_expect_max_size_in_effect
     # The box outlives every request and its closing after them.
     for request in $(requests); do
         ask "$request" box
