@@ -21,6 +21,7 @@
 #include "controls/image_file.h"
 #include "controls/look.h"
 #include "controls/mouse_capture.h"
+#include "controls/wayland_shell.h"
 #include "runtime/exceptions.h"
 #include "runtime/format_settings.h"
 
@@ -234,6 +235,12 @@ TApplication::TApplication(int& argc, char** argv)
 TApplication::~TApplication() {
     SetExceptionHandler(nullptr);
     DestroyForms();
+    // Qt 6.4: (and still 6.8) the Wayland client's teardown can hang for ever:
+    // an event thread that is quitting may have prepared a read it never
+    // cancels, and ~QWaylandDisplay waits for the other thread, blocked in
+    // wl_display_read_events. With the windows gone and the requests sent, the
+    // process has nothing left to tear down. Pinned by e2e.wayland.exit_stress.
+    WaylandShell::EndProcess(0);
 }
 
 void TApplication::Initialize() {}

@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QWidget>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -173,6 +175,17 @@ void DeclareModal(QWidget* window) {
     if (Active()) {
         new ModalDeclaration(window);
     }
+}
+
+void EndProcess(int status) {
+    if (!Active()) {
+        return;
+    }
+    if (auto* display = static_cast<wl_display*>(Resource("wl_display", nullptr))) {
+        wl_display_flush(display);
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace WaylandShell

@@ -29,4 +29,8 @@ void DeliverPendingEvents();
 // centres such a dialog over its parent, which a parent alone does not make it do.
 void DeclareModal(QWidget* window);
 
+// Ends the process with status once the requests made so far are sent, without
+// the platform's own teardown; returns only where Wayland is not in use.
+void EndProcess(int status);
+
 }  // namespace WaylandShell

@@ -252,14 +252,20 @@ def step_a_time_field(d):
         check(has_state(d.minutes, pyatspi.STATE_FOCUSED), "the minutes field keeps the focus")
 
 
+def month_with_31_days(d):
+    """A month of 31 days other than the one the dialog opened on, whatever today's date."""
+    return "maart" if text_of(d.month_box) == "januari" else "januari"
+
+
 def move_the_calendar(d):
     """A month typed into the month box moves the calendar, announced; a pressed cell selects."""
+    d.target_month = month_with_31_days(d)
     d.events.seen.clear()
-    fresh(d.month_box).queryEditableText().setTextContents("januari")
+    fresh(d.month_box).queryEditableText().setTextContents(d.target_month)
     d.events.expect("object:property-change:accessible-description", d.calendar,
                     "the calendar's new month announced")
     year = text_of(d.year_field)
-    check(d.shown_month() == "januari " + year, "the calendar shows %r" % d.shown_month())
+    check(d.shown_month() == d.target_month + " " + year, "the calendar shows %r" % d.shown_month())
     do_action(d.cell(31), "Press")
     d.events.expect("object:state-changed:selected", None, "the new selection announced")
     wait_until(lambda: day_of(d.selected_cell()) == 31, "day 31 selected")
@@ -271,7 +277,7 @@ def move_the_calendar(d):
                     "the year field's new value announced")
     d.events.expect("object:property-change:accessible-description", d.calendar,
                     "the calendar's new year announced")
-    check(d.shown_month() == "januari %d" % (int(year) + 2), "the year moved the calendar")
+    check(d.shown_month() == "%s %d" % (d.target_month, int(year) + 2), "the year moved the calendar")
 
 
 def refuse_a_date(d):
@@ -302,7 +308,7 @@ def refuse_a_date(d):
     for name, control in controls.items():
         check(has_state(control, pyatspi.STATE_ENABLED) and has_state(control, pyatspi.STATE_FOCUSABLE),
               "%s is available again after the error box" % name)
-    check(d.shown_month().startswith("januari "), "the refused month left the calendar alone")
+    check(d.shown_month().startswith(d.target_month + " "), "the refused month left the calendar alone")
     check(day_of(d.selected_cell()) == 31, "and its day")
     check(text_of(d.month_box) == "februari", "the month box keeps what was typed")
 

@@ -61,11 +61,13 @@ wl_pointer_aside() {
 
 # Starts the program as a Wayland client, chosen the way a Wayland session
 # chooses it, and waits until its window is shown and active.
+# Further arguments run before the program, as `taskset -c 0` (it execs the
+# program, whose id is then the one kept).
 wl_launch() {
     local binary=$1
     [ -x "$binary" ] || fail "no program at $binary"
     env -u DISPLAY WAYLAND_DISPLAY="$WL_SOCKET" XDG_SESSION_TYPE=wayland LC_ALL="$E2E_LOCALE" \
-        "$binary" >"$E2E_TMP/datum.log" 2>&1 &
+        "${@:2}" "$binary" >"$E2E_TMP/datum.log" 2>&1 &
     E2E_DATUM_PID=$!
     e2e_poll wl_locate || fail "the dialog's active title bar never appeared"
 }

@@ -24,12 +24,23 @@ mkdir -p "$sandbox/home" "$sandbox/cache" "$sandbox/work"
 mkdir -m 700 "$sandbox/runtime"
 trace="$E2E_TMP/trace"
 mark="DATUM_NOTHING_TOUCHED=$$-$RANDOM"
+# As root, fontconfig would bring a stale cache of the system's font folders
+# up to date, a write that depends on what ran on the machine before: there the
+# program runs as an unprivileged user, as a user runs it.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_user=(-u nobody)
+    cp "$binary" "$E2E_TMP/datum"
+    binary="$E2E_TMP/datum"
+    chown -R nobody:nogroup "$sandbox" "$binary"
+    chmod 0755 "$E2E_TMP"
+fi
 (
     cd "$sandbox/work"
     unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
     HOME="$sandbox/home" XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/runtime" \
         XDG_CONFIG_HOME="$sandbox/home/.config" LC_ALL=C.UTF-8 \
-        exec strace -f -qq -o "$trace" -E "$mark" -e trace='execve,execveat,%network,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,truncate,link,linkat,symlink,symlinkat,chmod,fchmodat,mknod,mknodat' \
+        exec strace "${as_user[@]}" -f -qq -o "$trace" -E "$mark" -e trace='execve,execveat,%network,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,truncate,link,linkat,symlink,symlinkat,chmod,fchmodat,mknod,mknodat' \
         "$binary" >"$E2E_TMP/datum.log" 2>&1
 ) &
 E2E_DATUM_PID=$!
