@@ -21,6 +21,10 @@ import sys
 import tempfile
 import time
 
+import pyatspi
+
+import dialog_check as atspi
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 WAIT_SECONDS = 20
 TITLE = "Demo Eigenschappen voor Datum en tijd"
@@ -157,10 +161,27 @@ def row_mates(date):
     return [spoken_date(d) for d in days if d != date and d.month == date.month]
 
 
+def shown_date_and_hour(window):
+    """The date and hour the dialog filled itself with, read from the dialog: the
+    clock may have moved on to another day or hour since it was read."""
+    pid = int(subprocess.run(["xdotool", "getwindowpid", window], capture_output=True,
+                             text=True, timeout=WAIT_SECONDS, check=True).stdout)
+    app = atspi.wait_until(lambda: atspi.Dialog.find_app(pid), "datum on the accessibility bus")
+    frame = atspi.wait_until(lambda: next((w for w in atspi.fresh(app)
+                                           if w is not None and w.name == TITLE), None),
+                             "the dialog window")
+    calendar = atspi.find(frame, pyatspi.ROLE_PANEL, "kalender")
+    chosen_day = next(atspi.day_of(c) for c in atspi.fresh(calendar)
+                      if atspi.has_state(c, pyatspi.STATE_SELECTED))
+    month = MONTHS.index(atspi.text_of(atspi.find(frame, pyatspi.ROLE_TEXT, "maand"))) + 1
+    year = int(atspi.text_of(atspi.find(frame, pyatspi.ROLE_SPIN_BUTTON, "jaar")))
+    hour = int(atspi.text_of(atspi.find(frame, pyatspi.ROLE_SPIN_BUTTON, "uren")))
+    return datetime.date(year, month, chosen_day), hour
+
+
 def STEPS(window):
     """The steps, from the dialog as it opens on today's date and time."""
-    today = datetime.date.today()
-    hour = datetime.datetime.now().hour
+    today, hour = shown_date_and_hour(window)
     # A step to a day of the same month, and to a month of the same year.
     day_key, day = ("Right", today + datetime.timedelta(days=1))
     if day.month != today.month:

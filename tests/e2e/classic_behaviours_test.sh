@@ -61,13 +61,23 @@ options() {
 
 # With the calendar on 31 January, the Down key in the dropped-down month list
 # chooses "februari" at once, which the calendar refuses with the error box.
-list_keys() {
-    e2e_start "$1"
+# Turns the calendar to January of a year, month first: every step the typed
+# digits of the year make is then a date, whatever day the dialog opened on.
+in_january_of() {
     e2e_click "${MONTH_BOX_TEXT[@]}"
     e2e_key ctrl+a j
+    e2e_click "${YEAR_FIELD[@]:0:2}"
+    e2e_key ctrl+a
+    e2e_xdotool type "$1"
+    e2e_key Tab
+}
+
+list_keys() {
+    e2e_start "$1"
+    in_january_of 2024
     # Monday first: the column of 1 January, then the cell of the 31st.
     local first row column
-    first=$(($(date +%u -d "$(date +%Y)-01-01") - 1))
+    first=$(($(date +%u -d 2024-01-01) - 1))
     row=$(((30 + first) / 7 + 1))
     column=$(((30 + first) % 7))
     e2e_click $((CALENDAR_LEFT + column * 21 + 10)) $((CALENDAR_TOP + row * 17 + 8))
@@ -130,6 +140,7 @@ page_keys() {
 # "198765" pasted over the year shows as "1987" does when typed.
 paste() {
     e2e_start "$1"
+    in_january_of 2024
     # Types a year over the field's text and leaves the field; true once it shows.
     type_year() {
         local before
