@@ -5,9 +5,10 @@ unit of the build whose source matches a pattern; fails on any finding.
 
 clang-tidy's verdict on a unit depends only on clang-tidy itself, its
 configuration and the unit's preprocessed text, which includes every header it
-reads. A unit whose key (a hash of these three) passed before is not checked
-again: the cache, outside the checkout, spares the time of a repeated check and
-cannot change a verdict.
+reads. A unit whose key (a hash of these three, with the checkout's and the
+build's folders left out, so that every clone shares it) passed before is not
+checked again: the cache, outside the checkout, spares the time of a repeated
+check and cannot change a verdict.
 
 Usage: code_braces.py BUILD_DIR CLANG_TIDY CONFIG PATTERN
 """
@@ -21,8 +22,9 @@ import subprocess
 import sys
 
 
-def preprocessed(entry):
-    """The unit's text after the preprocessor, from its own compile command."""
+def preprocessed(entry, folders):
+    """The unit's text after the preprocessor, from its own compile command, with
+    each of the folders named by a placeholder."""
     argv = entry.get("arguments") or shlex.split(entry["command"])
     kept, skip = [], False
     for arg in argv:
@@ -34,7 +36,10 @@ def preprocessed(entry):
             kept.append(arg)
     done = subprocess.run(kept + ["-E", "-o", "-"], cwd=entry["directory"],
                           capture_output=True, check=True)
-    return done.stdout
+    text = done.stdout
+    for number, folder in enumerate(folders):
+        text = text.replace(folder.encode(), b"<folder %d>" % number)
+    return text
 
 
 def main():
@@ -52,10 +57,13 @@ def main():
                          "datum", "code-braces")
     os.makedirs(cache, exist_ok=True)
 
+    folders = [os.path.realpath(build), os.path.dirname(os.path.realpath(config))]
+
     def check(entry):
         source = os.path.join(entry["directory"], entry["file"])
         key = hashlib.sha256(b"\0".join(
-            [version, settings, source.encode(), preprocessed(entry)])).hexdigest()
+            [version, settings, os.path.relpath(source, folders[1]).encode(),
+             preprocessed(entry, folders)])).hexdigest()
         passed = os.path.join(cache, key)
         if os.path.exists(passed):
             return source, True, None
