@@ -114,10 +114,22 @@ e2e_running() {
     kill -0 "$E2E_DATUM_PID" 2>/dev/null
 }
 
+# What a program that should have ended is doing: its windows and, per
+# thread, its state and the system call it waits in.
+e2e_still_running() {
+    local pid=$1 task
+    echo "windows: $(xdotool search --pid "$pid" 2>/dev/null | tr '\n' ' ')"
+    for task in /proc/"$pid"/task/*; do
+        echo "thread $(cat "$task/comm" 2>/dev/null): state $(awk '{print $3}' "$task/stat" 2>/dev/null)," \
+            "waits in $(cat "$task/wchan" 2>/dev/null), system call $(cut -d' ' -f1 "$task/syscall" 2>/dev/null)"
+    done
+}
+
 # Waits for the program to end and checks its exit status.
 e2e_expect_exit() {
     local expected=$1 what=$2 status=0
-    e2e_poll eval '! e2e_running' || fail "$what did not end the program"
+    e2e_poll eval '! e2e_running' ||
+        fail "$what did not end the program; $(e2e_still_running "$E2E_DATUM_PID")"
     wait "$E2E_DATUM_PID" || status=$?
     E2E_DATUM_PID=""
     [ "$status" -eq "$expected" ] || fail "$what ended the program with status $status, not $expected"
