@@ -18,6 +18,7 @@
 #include "controls/text_fit.h"
 #include "controls/title_bar.h"
 #include "controls/wayland_shell.h"
+#include "controls/window_title.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ public:
         FixedSize::Keep(this);
         // A compositor may need more than a parent to put the box over its dialog.
         WaylandShell::DeclareModal(this);
+        WindowTitle::KeepEmpty(this);
         // A reader gets the whole message, not what the label shows of it.
         if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
             label->setAccessibleName(text_);

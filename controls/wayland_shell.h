@@ -29,4 +29,8 @@ void DeliverPendingEvents();
 // centres such a dialog over its parent, which a parent alone does not make it do.
 void DeclareModal(QWidget* window);
 
+// Gives the window's toplevel an empty title: Qt gives one with an empty
+// title the application's name.
+void ClearTitle(QWindow* window);
+
 }  // namespace WaylandShell
