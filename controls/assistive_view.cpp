@@ -428,7 +428,8 @@ QRect FromLogical(const QRect& global, const QWindow* window) {
 }
 
 QPoint ToLogical(const QPoint& point, const QWindow* window) {
-    const Origin origin = window != nullptr ? OriginOf(window, QPoint()) : OriginOfNative(point);
+    const QWindow* top = TopLevel(window);
+    const Origin origin = Shown(top) ? OriginOfWindow(top) : OriginOfNative(point);
     if (origin.ratio == 1.0) {
         return point;
     }

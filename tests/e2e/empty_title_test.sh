@@ -52,10 +52,7 @@ x11)
 wayland)
     wl_start_compositor
     cp "$1" "$E2E_TMP/.klok"
-    env -u DISPLAY WAYLAND_DISPLAY="$WL_SOCKET" XDG_SESSION_TYPE=wayland LC_ALL="$E2E_LOCALE" \
-        WAYLAND_DEBUG=client "$E2E_TMP/.klok" >"$E2E_TMP/datum.log" 2>&1 &
-    E2E_DATUM_PID=$!
-    e2e_poll wl_locate || fail "the dialog's active title bar never appeared"
+    wl_launch "$E2E_TMP/.klok"
     wl_click 256 205
     e2e_xdotool type x
     e2e_key Up

@@ -220,36 +220,6 @@ wd_expect_max_size_in_effect() {
         fail "the compositor has no largest size in effect for $WD_UNLIMITED"
 }
 
-# Whether every configure the program last received was acknowledged and the
-# acknowledgement committed: a compositor takes a state (full screen,
-# maximised) as the window's only once the window has committed it, and keeps
-# the one it configured last otherwise. WD_UNCOMMITTED names the surfaces left so.
-wd_configures_committed() {
-    WD_UNCOMMITTED=$(python3 - "$E2E_TMP/datum.log" <<'PY'
-import re, sys
-surface_of, last, acked, committed = {}, {}, {}, {}
-for line in open(sys.argv[1], errors="replace"):
-    if m := re.search(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)", line):
-        surface_of[m[1]] = m[2]
-    elif m := re.search(r"(?<!-> )xdg_surface@(\d+)\.configure\((\d+)\)", line):
-        last[m[1]] = m[2]
-    elif m := re.search(r"-> xdg_surface@(\d+)\.ack_configure\((\d+)\)", line):
-        acked[m[1]] = m[2]
-        committed[m[1]] = False
-    elif m := re.search(r"-> wl_surface@(\d+)\.commit\(\)", line):
-        for xdg, surface in surface_of.items():
-            if surface == m[1] and xdg in acked:
-                committed[xdg] = True
-    elif m := re.search(r"-> xdg_surface@(\d+)\.destroy\(\)", line):
-        for table in (surface_of, last, acked, committed):
-            table.pop(m[1], None)
-print(" ".join("xdg_surface@%s" % xdg for xdg, serial in last.items()
-               if acked.get(xdg) != serial or not committed.get(xdg)))
-PY
-)
-    [ -z "$WD_UNCOMMITTED" ]
-}
-
 # KWin's own account of the program's windows: one line a window, with whether
 # KWin holds it full screen and whether it has maximised it (KWin tells that
 # only as it changes; wd_kwin_watch reports each change).
@@ -267,7 +237,7 @@ wd_kwin_watch() {
 # Neither full screen nor maximised in the compositor's own account, where it
 # keeps one (KWin's windows, sway's tree), and in what the program acknowledged.
 wd_not_imposed() {
-    wd_configures_committed || return 1
+    wl_configures_committed || return 1
     case $WD_DESKTOP in
     kwin)
         ! wd_kwin_account | grep -q 'full=true' || return 1
@@ -288,7 +258,7 @@ sys.exit(0 if views and all(n.get("fullscreen_mode", 0) == 0 for n in views) els
 
 wd_expect_not_imposed() {
     e2e_poll wd_not_imposed ||
-        fail "after $1 the window is still full screen or maximised for $WD_DESKTOP (unacknowledged: ${WD_UNCOMMITTED:-none}; KWin: $([ "$WD_DESKTOP" != kwin ] || wd_kwin_account | tr '\n' ' '))"
+        fail "after $1 the window is still full screen or maximised for $WD_DESKTOP (unacknowledged: ${WL_UNCOMMITTED:-none}; KWin: $([ "$WD_DESKTOP" != kwin ] || wd_kwin_account | tr '\n' ' '))"
 }
 
 # No frame larger than the dialog was ever committed.
