@@ -146,6 +146,12 @@ protected:
     // The box takes its size for its text as it is shown; where that does not
     // fit the screen, the parts are shortened to the most characters that do.
     void showEvent(QShowEvent* event) override {
+        // The box may open on another screen than the one it was made on.
+        const int most = MostThatCouldFit(*this);
+        if (most != most_) {
+            most_ = most;
+            setText(ErrorBox::Shown(text_, most_));
+        }
         QMessageBox::showEvent(event);
         if (Fits()) {
             return;
