@@ -4,7 +4,7 @@
 # stop): the error box's caption is empty where the window system takes it,
 # not the file name Qt would put in its place. Under X11 (openbox) the window's
 # names as xprop reads them; under Wayland (weston) the title the box's
-# toplevel ends with, in the protocol log.
+# toplevel ends with, in the protocol log, and the bar the box draws itself.
 # Usage: empty_title_test.sh DATUM_BINARY x11|wayland
 source "$(dirname "$0")/wayland_harness.sh"
 
@@ -28,6 +28,17 @@ for line in open(sys.argv[1], errors="replace"):
 for title in titles.values():
     print(title)
 PY
+}
+
+# The error box's bar, the only active caption while it is up: its left, top,
+# width and height. A selection in the dialog shows the same colour, but in no
+# run of 101 pixels: eroding by that keeps the bar alone, 50 pixels shorter each side.
+box_bar() {
+    local box
+    box=$(wl_screen -fill black +opaque "$WL_CAPTION_COLOR" -fill white -opaque "$WL_CAPTION_COLOR" \
+        -morphology Erode Rectangle:101x1 -format '%@' info:) || return 1
+    [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    echo $((BASH_REMATCH[3] - 50)) "${BASH_REMATCH[4]}" $((BASH_REMATCH[1] + 100)) "${BASH_REMATCH[2]}"
 }
 
 case $2 in
@@ -57,6 +68,12 @@ wayland)
     e2e_xdotool type x
     e2e_key Up
     e2e_poll eval '! wl_bar_active' || fail "no error box came up"
+    e2e_poll box_bar >/dev/null || fail "the error box's active title bar never appeared"
+    read -r bar_left bar_top bar_width bar_height < <(box_bar)
+    # Between the icon and the close button the bar shows no white caption text.
+    caption=$(wl_screen -crop "$((bar_width - 48))x$bar_height+$((bar_left + 24))+$bar_top" +repage \
+        -fill black +opaque white -format '%[fx:maxima]' info:)
+    [ "$caption" = 0 ] || fail "the error box's title bar shows a caption"
     e2e_key Return
     e2e_poll wl_bar_active || fail "OK did not close the error box"
     titles=$(last_titles)
