@@ -83,7 +83,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_->windowHandle()) {
-            if (event->type() == QEvent::Expose) {
+            // An expose that hides the window (as it closes) asks for nothing.
+            if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
                 Exposed();
             }
             return false;
@@ -154,17 +155,17 @@ private:
         }
         QWindow* handle = window_->windowHandle();
         // The configure is acknowledged with the surface's next commit, and Qt
-        // commits only what it draws: at an unchanged size nothing, and the
-        // compositor would keep the state it configured (KWin keeps the window
-        // full screen after the window has asked to leave it). So the window
-        // commits at once, except while maximised, when it may commit only the
-        // compositor's size, which Qt draws.
-        WaylandShell::DeliverPendingEvents();
-        const bool maximised = (window_->windowState() & Qt::WindowMaximized) != 0;
+        // commits only what it draws: at an unchanged size, once its first
+        // frame is up, nothing, and the compositor would keep the state it
+        // configured (KWin keeps the window full screen after the window has
+        // asked to leave it). So the window commits then at once. At any other
+        // size the window draws (its own size, or a maximised one).
+        const bool unchanged = handle->size() == own_ && window_->size() == own_;
         WaylandShell::DeclareMaximumSize(
             handle, own_,
-            maximised ? WaylandShell::Apply::WithNextFrame : WaylandShell::Apply::Now);
-        if (handle->size() != own_ || window_->size() != own_) {
+            unchanged && framed_ ? WaylandShell::Apply::Now : WaylandShell::Apply::WithNextFrame);
+        framed_ = true;
+        if (!unchanged) {
             Settle();
         }
     }
@@ -235,6 +236,8 @@ private:
     QPoint shift_;
     // The compositor has maximised the window; it takes the size until that ends.
     bool imposed_ = false;
+    // The window has been exposed before: Qt has drawn its first frame.
+    bool framed_ = false;
 };
 
 Keeper* KeeperOf(const QWidget* window) {
