@@ -38,7 +38,8 @@ QRect LineEditAccessible::characterRect(int offset) const {
     const int x = contents.x() + metrics.horizontalAdvance(text.left(offset));
     const int width = metrics.horizontalAdvance(text.mid(offset, 1));
     return ScreenPixels::FromLogical(
-        QRect(Edit()->mapToGlobal(QPoint(x, contents.y())), QSize(width, metrics.height())));
+        QRect(Edit()->mapToGlobal(QPoint(x, contents.y())), QSize(width, metrics.height())),
+        window());
 }
 
 void LineEditAccessible::replaceText(int start, int end, const QString& text) {

@@ -50,8 +50,8 @@ public:
 protected:
     QWidget* Widget() const { return widget_; }
     QRect ToScreen(const QRect& local) const {
-        return ScreenPixels::FromLogical(
-            QRect(widget_->mapToGlobal(local.topLeft()), local.size()));
+        return ScreenPixels::FromLogical(QRect(widget_->mapToGlobal(local.topLeft()), local.size()),
+                                         window());
     }
     QAccessible::State WidgetState() const {
         QAccessible::State state;
@@ -194,7 +194,8 @@ public:
     }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override {
-        return Edit()->cursorPositionAt(Edit()->mapFromGlobal(ScreenPixels::ToLogical(point)));
+        return Edit()->cursorPositionAt(
+            Edit()->mapFromGlobal(ScreenPixels::ToLogical(point, window())));
     }
     void scrollToSubstring(int start, int end) override {
         Edit()->setCursorPosition(end);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "controls/assistive_view.h"
 
+#include <qpa/qplatformwindow.h>
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QTextBoundaryFinder>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -16,23 +18,75 @@
 
 namespace {
 
-// Qt keeps a screen's top-left corner the same in both coordinate systems and
-// scales everything else from there.
+// A point from which device-independent and screen pixels are scaled: the
+// top-left corner of a window's client area in both. The window manager may put
+// a window at any screen pixel, and Qt rounds its position to the nearest
+// device-independent pixel; scaled from the screen's corner (which Qt keeps
+// the same in both), whatever the window draws would be reported up to a
+// pixel beside where it is.
+struct Origin {
+    QPoint logical;
+    QPoint native;
+    qreal ratio = 1.0;
+};
+
+const QWindow* TopLevel(const QWindow* window) {
+    while (window != nullptr && window->parent() != nullptr) {
+        window = window->parent();
+    }
+    return window;
+}
+
 QScreen* ScreenOfLogical(const QPoint& point) {
     QScreen* screen = QGuiApplication::screenAt(point);
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
-QScreen* ScreenOfNative(const QPoint& point) {
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect logical = screen->geometry();
-        const qreal ratio = screen->devicePixelRatio();
-        const QRect native(logical.topLeft(), logical.size() * ratio);
-        if (native.contains(point)) {
-            return screen;
+Origin OriginOfScreen(const QScreen* screen) {
+    if (screen == nullptr) {
+        return {};
+    }
+    return {screen->geometry().topLeft(), screen->geometry().topLeft(), screen->devicePixelRatio()};
+}
+
+Origin OriginOfWindow(const QWindow* window) {
+    return {window->geometry().topLeft(), window->handle()->geometry().topLeft(),
+            window->devicePixelRatio()};
+}
+
+bool Shown(const QWindow* window) {
+    return window != nullptr && window->isVisible() && window->handle() != nullptr;
+}
+
+// The window the point (device-independent) lies in, else its screen.
+Origin OriginOf(const QWindow* window, const QPoint& point) {
+    window = TopLevel(window);
+    if (Shown(window)) {
+        return OriginOfWindow(window);
+    }
+    for (const QWindow* candidate : QGuiApplication::topLevelWindows()) {
+        if (Shown(candidate) && candidate->geometry().contains(point)) {
+            return OriginOfWindow(candidate);
         }
     }
-    return QGuiApplication::primaryScreen();
+    return OriginOfScreen(ScreenOfLogical(point));
+}
+
+// The window the point (in screen pixels) lies in, else its screen.
+Origin OriginOfNative(const QPoint& point) {
+    for (const QWindow* candidate : QGuiApplication::topLevelWindows()) {
+        if (Shown(candidate) && candidate->handle()->geometry().contains(point)) {
+            return OriginOfWindow(candidate);
+        }
+    }
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect logical = screen->geometry();
+        const QRect native(logical.topLeft(), logical.size() * screen->devicePixelRatio());
+        if (native.contains(point)) {
+            return OriginOfScreen(screen);
+        }
+    }
+    return OriginOfScreen(QGuiApplication::primaryScreen());
 }
 
 // Where the stretches of a kind begin, from 0 to the text's length, strictly
@@ -71,8 +125,8 @@ std::vector<int> Boundaries(const QString& text, QAccessible::TextBoundaryType b
     return found;
 }
 
-int Scale(int value, int origin, qreal ratio) {
-    return origin + static_cast<int>(std::lround((value - origin) * ratio));
+int Scale(int value, int logicalOrigin, int nativeOrigin, qreal ratio) {
+    return nativeOrigin + static_cast<int>(std::lround((value - logicalOrigin) * ratio));
 }
 
 // The view of a widget or of a part of one (see the header). It refers to the
@@ -168,7 +222,7 @@ public:
         if (dynamic_cast<ScreenPixels::Native*>(Inner()) != nullptr) {
             return Inner()->rect();
         }
-        return ScreenPixels::FromLogical(Inner()->rect());
+        return ScreenPixels::FromLogical(Inner()->rect(), Inner()->window());
     }
     QAccessible::Role role() const override {
         return Inner() != nullptr ? Inner()->role() : QAccessible::NoRole;
@@ -245,7 +299,7 @@ public:
         const QRect rect = Text()->characterRect(offset);
         return dynamic_cast<ScreenPixels::Native*>(Inner()) != nullptr
                    ? rect
-                   : ScreenPixels::FromLogical(rect);
+                   : ScreenPixels::FromLogical(rect, Inner()->window());
     }
     int offsetAtPoint(const QPoint& point) const override {
         if (Text() == nullptr) {
@@ -253,7 +307,7 @@ public:
         }
         return Text()->offsetAtPoint(dynamic_cast<ScreenPixels::Native*>(Inner()) != nullptr
                                          ? point
-                                         : ScreenPixels::ToLogical(point));
+                                         : ScreenPixels::ToLogical(point, Inner()->window()));
     }
     void scrollToSubstring(int start, int end) override {
         if (Text() != nullptr) {
@@ -356,32 +410,32 @@ const QObject* g_askingQtFor = nullptr;
 
 namespace ScreenPixels {
 
-QRect FromLogical(const QRect& global) {
+QRect FromLogical(const QRect& global, const QWindow* window) {
     if (global.isEmpty()) {
         return global;
     }
-    QScreen* screen = ScreenOfLogical(global.center());
-    const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
-    if (ratio == 1.0) {
+    const Origin origin = OriginOf(window, global.center());
+    if (origin.ratio == 1.0) {
         return global;
     }
-    const QPoint origin = screen->geometry().topLeft();
-    const int left = Scale(global.left(), origin.x(), ratio);
-    const int top = Scale(global.top(), origin.y(), ratio);
-    const int right = Scale(global.left() + global.width(), origin.x(), ratio);
-    const int bottom = Scale(global.top() + global.height(), origin.y(), ratio);
+    const int left = Scale(global.left(), origin.logical.x(), origin.native.x(), origin.ratio);
+    const int top = Scale(global.top(), origin.logical.y(), origin.native.y(), origin.ratio);
+    const int right =
+        Scale(global.left() + global.width(), origin.logical.x(), origin.native.x(), origin.ratio);
+    const int bottom =
+        Scale(global.top() + global.height(), origin.logical.y(), origin.native.y(), origin.ratio);
     return QRect(left, top, right - left, bottom - top);
 }
 
-QPoint ToLogical(const QPoint& point) {
-    QScreen* screen = ScreenOfNative(point);
-    const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
-    if (ratio == 1.0) {
+QPoint ToLogical(const QPoint& point, const QWindow* window) {
+    const QWindow* top = TopLevel(window);
+    const Origin origin = Shown(top) ? OriginOfWindow(top) : OriginOfNative(point);
+    if (origin.ratio == 1.0) {
         return point;
     }
-    const QPoint origin = screen->geometry().topLeft();
-    return origin + QPoint(static_cast<int>(std::floor((point.x() - origin.x()) / ratio)),
-                           static_cast<int>(std::floor((point.y() - origin.y()) / ratio)));
+    const QPoint from = point - origin.native;
+    return origin.logical + QPoint(static_cast<int>(std::floor(from.x() / origin.ratio)),
+                                   static_cast<int>(std::floor(from.y() / origin.ratio)));
 }
 
 }  // namespace ScreenPixels

@@ -25,6 +25,9 @@
 //   and kept by Qt's cache until their widget goes;
 // - QAccessibleComboBox names itself by its value on Linux, ignoring the name
 //   set on its widget;
+// - a top-level window's platform window (QWindow::handle()) has the window's
+//   client area in screen pixels as its geometry, where the window manager put
+//   it; QWindow::geometry() is that rounded to device-independent pixels;
 // - QGuiApplication::modalWindow() names the box already when the blocked
 //   windows get QEvent::WindowBlocked, and no longer when they get
 //   QEvent::WindowUnblocked.
@@ -33,12 +36,16 @@
 #include <QRect>
 #include <QString>
 
+class QWindow;
+
 namespace ScreenPixels {
 
-// A global rectangle in device-independent pixels, in the pixels of its screen.
-QRect FromLogical(const QRect& global);
-// A point in screen pixels, in device-independent global coordinates.
-QPoint ToLogical(const QPoint& screen);
+// A global rectangle in device-independent pixels, in the pixels of its screen,
+// as drawn in `window` (by default the window it lies in).
+QRect FromLogical(const QRect& global, const QWindow* window = nullptr);
+// A point in screen pixels, in device-independent global coordinates of
+// `window` (by default the window it lies in).
+QPoint ToLogical(const QPoint& screen, const QWindow* window = nullptr);
 
 // Marks an interface whose rectangles are in screen pixels already, so that
 // its view leaves them as they are.

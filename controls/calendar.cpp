@@ -456,7 +456,7 @@ QAccessibleInterface* CalendarAccessible::cellAt(int row, int column) const {
 }
 
 QAccessibleInterface* CalendarAccessible::childAt(int x, int y) const {
-    const QPoint point = widget()->mapFromGlobal(ScreenPixels::ToLogical(QPoint(x, y)));
+    const QPoint point = widget()->mapFromGlobal(ScreenPixels::ToLogical(QPoint(x, y), window()));
     for (int row = 0; row < TCalendar::kRows; ++row) {
         for (int column = 0; column < TCalendar::kColumns; ++column) {
             if (CellRect(calendar_, row, column).contains(point)) {

@@ -1,25 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "controls/error_box.h"
 
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
+#include "controls/assistive_view.h"
 #include "controls/fixed_size.h"
 #include "controls/text_fit.h"
 #include "controls/title_bar.h"
 #include "controls/wayland_shell.h"
+#include "controls/window_title.h"
 
 namespace {
-
-// Enough of a typed value to recognise it, a few lines of the box.
-constexpr int kQuotedShown = 200;
-// A screenful of the box's lines.
-constexpr int kTextShown = 1000;
 
 // The most characters shown without a place to break the line.
 constexpr int kLongestUnbroken = 40;
@@ -111,21 +112,60 @@ bool NeedsIsolating(const QString& typed) {
                        [](uint c) { return ChangesDirection(QChar::direction(c)); });
 }
 
+// The most characters of a part that could fit the screen: one a pixel wide
+// on each of the box's lines. More is never laid out.
+int MostThatCouldFit(const QWidget& box) {
+    const QRect screen = box.screen()->availableGeometry();
+    const int lines = std::max(1, screen.height() / std::max(1, box.fontMetrics().lineSpacing()));
+    return static_cast<int>(std::min<qint64>(qint64{screen.width()} * lines, 1 << 24));
+}
+
 class ErrorMessageBox : public QMessageBox {
 public:
     ErrorMessageBox(const QString& caption, const QString& text, QWidget* owner)
-        : QMessageBox(QMessageBox::Critical, caption, ErrorBox::Shown(text), QMessageBox::Ok,
-                      owner),
-          text_(text) {
+        : QMessageBox(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner),
+          text_(text),
+          most_(MostThatCouldFit(*this)) {
         setTextFormat(Qt::PlainText);
+        setText(ErrorBox::Shown(text_, most_));
         setContentsMargins(0, TitleBar::Attach(this), 0, 0);
         // The size the box takes for its text when it is shown.
         FixedSize::Keep(this);
         // A compositor may need more than a parent to put the box over its dialog.
         WaylandShell::DeclareModal(this);
+        WindowTitle::KeepEmpty(this);
+        // A reader gets the whole message, not what the label shows of it.
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            label->setAccessibleName(text_);
+        }
     }
 
+    const QString& WholeText() const { return text_; }
+
 protected:
+    // The box takes its size for its text as it is shown; where that does not
+    // fit the screen, the parts are shortened to the most characters that do.
+    void showEvent(QShowEvent* event) override {
+        // The box may open on another screen than the one it was made on.
+        const int most = MostThatCouldFit(*this);
+        if (most != most_) {
+            most_ = most;
+            setText(ErrorBox::Shown(text_, most_));
+        }
+        QMessageBox::showEvent(event);
+        if (Fits()) {
+            return;
+        }
+        int fitting = 0;
+        int tooMany = most_;
+        while (tooMany - fitting > 1) {
+            const int count = fitting + (tooMany - fitting) / 2;
+            setText(ErrorBox::Shown(text_, count));
+            (Fits() ? fitting : tooMany) = count;
+        }
+        setText(ErrorBox::Shown(text_, fitting));
+    }
+
     // As the message box copies itself, but with the whole text.
     void keyPressEvent(QKeyEvent* event) override {
         if (!event->matches(QKeySequence::Copy)) {
@@ -142,26 +182,63 @@ protected:
     }
 
 private:
+    // The window manager's frame is not known before the box is mapped: room
+    // for a title bar and borders is kept.
+    bool Fits() const {
+        const QSize room = screen()->availableGeometry().size();
+        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+        const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        return width() + 2 * border <= room.width() && height() + bar + 2 * border <= room.height();
+    }
+
     QString text_;
+    int most_;
 };
+
+// The box reads as its caption, even an empty one (Qt's would read the
+// message then), and describes itself by the whole message.
+class ErrorBoxInterface : public QAccessibleWidget {
+public:
+    explicit ErrorBoxInterface(ErrorMessageBox* box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text t) const override {
+        const auto* box = static_cast<const ErrorMessageBox*>(widget());
+        switch (t) {
+            case QAccessible::Name:
+                return box->windowTitle();
+            case QAccessible::Description:
+            case QAccessible::Value:
+                return box->WholeText();
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+};
+
+QAccessibleInterface* ErrorBoxFactory(const QString&, QObject* object) {
+    auto* box = dynamic_cast<ErrorMessageBox*>(object);
+    return box != nullptr ? AssistiveView::Wrap(object, new ErrorBoxInterface(box)) : nullptr;
+}
 
 }  // namespace
 
 namespace ErrorBox {
 
-QString Shown(const QString& text) {
+QString Shown(const QString& text, int count) {
     const qsizetype open = text.indexOf(u'\'');
     const qsizetype close = text.lastIndexOf(u'\'');
     if (open < 0 || close <= open) {
-        return Breakable(Shortened(text, kTextShown));
+        return Breakable(Shortened(text, count));
     }
-    const QString typed = Breakable(Shortened(text.mid(open + 1, close - open - 1), kQuotedShown));
-    return Breakable(Shortened(text.left(open + 1), kTextShown)) +
+    const QString typed = Breakable(Shortened(text.mid(open + 1, close - open - 1), count));
+    return Breakable(Shortened(text.left(open + 1), count)) +
            (NeedsIsolating(typed) ? Isolated(typed) : typed) +
-           Breakable(Shortened(text.mid(close), kTextShown));
+           Breakable(Shortened(text.mid(close), count));
 }
 
 void Show(const std::string& caption, const std::string& text, QWidget* owner) {
+    QAccessible::installFactory(ErrorBoxFactory);
     ErrorMessageBox box(QString::fromStdString(caption), QString::fromStdString(text), owner);
     box.exec();
 }

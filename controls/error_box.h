@@ -13,9 +13,11 @@ namespace ErrorBox {
 // Ctrl+C copies the whole text, however much of it the box shows.
 void Show(const std::string& caption, const std::string& text, QWidget* owner);
 
-// What the box shows of text: the quoted part, which is what the user typed,
-// shortened past a few lines and isolated so that its direction can't turn the
-// words around it; the rest shortened past a screenful.
-QString Shown(const QString& text);
+// What the box shows of text, each part (the words before the quoted part,
+// the quoted part, which is what the user typed, and the words after it)
+// shortened past count characters with an ellipsis; the quoted part isolated
+// so that its direction can't turn the words around it. The box shows the
+// whole text where its box fits the screen, else the most count that fits.
+QString Shown(const QString& text, int count);
 
 }  // namespace ErrorBox

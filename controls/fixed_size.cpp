@@ -15,6 +15,45 @@ namespace {
 
 constexpr Qt::WindowStates kImposed = Qt::WindowMaximized | Qt::WindowFullScreen;
 const char* const kKeeperName = "FixedSizeKeeper";
+const char* const kStateKeeperName = "FixedSizeStateKeeper";
+
+// A maximised or full-screen window must show the compositor's size until
+// the compositor takes that state back; asking it to is all a client may do.
+void AskToLeaveImposedStates(QObject* context, QWidget* window) {
+    QMetaObject::invokeMethod(
+        context,
+        [window] {
+            QWindow* handle = window->windowHandle();
+            if (handle == nullptr || !(handle->windowStates() & kImposed)) {
+                return;
+            }
+            handle->setWindowStates(handle->windowStates() & ~kImposed);
+        },
+        Qt::QueuedConnection);
+}
+
+// Under X11 the window manager keeps the size; a state it puts the window in
+// all the same (openbox makes a fixed window full screen, at its own size) is
+// handed back, so that the window manager no longer treats it as such.
+class StateKeeper : public QObject {
+public:
+    explicit StateKeeper(QWidget* window) : QObject(window), window_(window) {
+        setObjectName(QLatin1String(kStateKeeperName));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::WindowStateChange &&
+            (window_->windowState() & kImposed)) {
+            AskToLeaveImposedStates(this, window_);
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
 
 // Holds a Wayland window at its size. Qt declares no largest size for it (Qt
 // would refuse a forced size, and a maximised window that commits another
@@ -44,7 +83,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_->windowHandle()) {
-            if (event->type() == QEvent::Expose) {
+            // An expose that hides the window (as it closes) asks for nothing.
+            if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
                 Exposed();
             }
             return false;
@@ -114,8 +154,18 @@ private:
             Declare();
         }
         QWindow* handle = window_->windowHandle();
-        WaylandShell::DeclareMaximumSize(handle, own_);
-        if (handle->size() != own_ || window_->size() != own_) {
+        // The configure is acknowledged with the surface's next commit, and Qt
+        // commits only what it draws: at an unchanged size, once its first
+        // frame is up, nothing, and the compositor would keep the state it
+        // configured (KWin keeps the window full screen after the window has
+        // asked to leave it). So the window commits then at once. At any other
+        // size the window draws (its own size, or a maximised one).
+        const bool unchanged = handle->size() == own_ && window_->size() == own_;
+        WaylandShell::DeclareMaximumSize(
+            handle, own_,
+            unchanged && framed_ ? WaylandShell::Apply::Now : WaylandShell::Apply::WithNextFrame);
+        framed_ = true;
+        if (!unchanged) {
             Settle();
         }
     }
@@ -149,18 +199,7 @@ private:
         Shift(FixedSize::Plate(window_).topLeft());
     }
 
-    // A maximised or full-screen window must show the compositor's size until
-    // the compositor takes that state back; asking it to is all a client may do.
-    void AskRestore() {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (QWindow* handle = window_->windowHandle()) {
-                    handle->setWindowStates(handle->windowStates() & ~kImposed);
-                }
-            },
-            Qt::QueuedConnection);
-    }
+    void AskRestore() { AskToLeaveImposedStates(this, window_); }
 
     // Moves what the window shows to where the dialog now stands. A layout
     // would spread the children over a forced larger window: it rests while
@@ -197,6 +236,8 @@ private:
     QPoint shift_;
     // The compositor has maximised the window; it takes the size until that ends.
     bool imposed_ = false;
+    // The window has been exposed before: Qt has drawn its first frame.
+    bool framed_ = false;
 };
 
 Keeper* KeeperOf(const QWidget* window) {
@@ -212,6 +253,10 @@ void Keep(QWidget* window, QSize size) {
         // The window manager keeps it; a message box fixes its own size.
         if (size.isValid()) {
             window->setFixedSize(size);
+        }
+        if (window->findChild<QObject*>(QLatin1String(kStateKeeperName),
+                                        Qt::FindDirectChildrenOnly) == nullptr) {
+            new StateKeeper(window);
         }
         return;
     }

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The dialog and its error box have one size, whatever the window system asks.
-// On X11 the window manager is told so and keeps to it. A Wayland compositor is
+// On X11 the window manager is told so and keeps to it; a full-screen or
+// maximised state it puts the window in all the same is asked back at once, so
+// that it stops treating the window as such. A Wayland compositor is
 // told too (minimum = maximum size), which makes a tiling one float the window
 // and the others offer no maximise. A full-screen or any other size it still
 // sends is answered at the window's own size before anything is drawn; only a
 // maximised size, which the protocol obliges a client to take, is taken: the
 // window shows the dialog at its own size centred in a transparent rest and
-// asks to be restored. Where the compositor keeps that size (a kiosk) the
-// dialog stays centred.
+// asks to be restored. Every configure is committed, so that the compositor
+// learns that the window has left a state it was asked to leave. Where the
+// compositor keeps that size (a kiosk) the dialog stays centred.
 #include <QRect>
 #include <QSize>
 

@@ -17,6 +17,7 @@
 namespace {
 
 // xdg_toplevel's requests, by their numbers in the xdg-shell protocol.
+constexpr uint32_t kSetTitle = 2;
 constexpr uint32_t kSetMaxSize = 7;
 
 // GTK's shell protocol (gtk_shell1 and gtk_surface1), as far as the program
@@ -164,6 +165,15 @@ void DeclareMaximumSize(QWindow* window, const QSize& size, Apply when) {
     auto* surface = static_cast<wl_surface*>(Resource("surface", window));
     if (when == Apply::Now && surface != nullptr) {
         wl_surface_commit(surface);
+    }
+}
+
+void ClearTitle(QWindow* window) {
+    if (!Active() || window == nullptr) {
+        return;
+    }
+    if (auto* toplevel = static_cast<wl_proxy*>(Resource("xdg_toplevel", window))) {
+        wl_proxy_marshal_flags(toplevel, kSetTitle, nullptr, wl_proxy_get_version(toplevel), 0, "");
     }
 }
 

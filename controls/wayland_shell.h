@@ -33,4 +33,8 @@ void DeclareModal(QWidget* window);
 // the platform's own teardown; returns only where Wayland is not in use.
 void EndProcess(int status);
 
+// Gives the window's toplevel an empty title: Qt gives one with an empty
+// title the application's name.
+void ClearTitle(QWindow* window);
+
 }  // namespace WaylandShell

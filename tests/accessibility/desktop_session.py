@@ -8,7 +8,8 @@ accessibility bus (at-spi-bus-launcher) and its registry. Every process
 started here carries a marker in its environment; on the way out each of them
 is ended by its process id, whether the check passed, failed or ran out of time.
 
-Usage: x_session.sh desktop_session.py DATUM_BINARY CHECK_SCRIPT
+Usage: x_session.sh desktop_session.py DATUM_BINARY CHECK_SCRIPT [FILE_NAME]
+With FILE_NAME the program runs from a copy of the binary of that name.
 """
 import os
 import shutil
@@ -176,6 +177,10 @@ def main():
         app_env = dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                        QT_QPA_PLATFORM="xcb", LC_ALL="nl_NL.UTF-8")
         session.env = app_env
+        if len(sys.argv) > 3:
+            copy = os.path.join(session.home, sys.argv[3])
+            shutil.copy2(datum, copy)
+            datum = copy
         app = session.start([datum])
         try:
             checked = subprocess.run(["/usr/bin/python3", check, str(app.pid)], env=app_env,

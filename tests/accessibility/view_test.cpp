@@ -4,6 +4,7 @@
 // in the screen's pixels on a screen scaled by 2, the dialog unavailable while
 // the error box is up, and nothing left of a widget's view once it is gone.
 #include <gtest/gtest.h>
+#include <qpa/qplatformwindow.h>
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -11,8 +12,10 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,40 @@ TEST_F(View, ExtentsAreInTheScreensPixels) {
     }
     EXPECT_GE(items, 8);
     MonthBox()->hidePopup();
+}
+
+// The window manager may put the window at an odd screen pixel, where Qt rounds
+// its position to a device-independent pixel: every rectangle is still where
+// it is drawn, from the window's corner on the screen, and a point there finds
+// what is drawn at it.
+TEST_F(View, ExtentsFollowTheWindowToAnOddScreenPixel) {
+    QWindow* window = form->Widget()->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->handle(), nullptr);
+    const QRect before = window->handle()->geometry();
+    window->handle()->setGeometry(QRect(QPoint(201, 151), before.size()));
+    QApplication::processEvents();
+    const QPoint corner = window->handle()->geometry().topLeft();
+    // The platform may add its frame; the corner stays odd.
+    ASSERT_TRUE(corner.x() % 2 == 1 && corner.y() % 2 == 1) << corner.x() << "," << corner.y();
+    const auto drawn = [&](const QWidget* widget, const QRect& local) {
+        const QPoint inWindow = widget->mapTo(widget->window(), local.topLeft());
+        return QRect(corner + inWindow * 2, local.size() * 2);
+    };
+    for (TControl* control : std::initializer_list<TControl*>{form->Button1, form->Image2,
+                                                              form->Calendar1, form->Edit1}) {
+        QWidget* widget = control->Widget();
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(widget)->rect(),
+                  drawn(widget, widget->rect()))
+            << widget->objectName().toStdString();
+    }
+    QWidget* calendar = form->Calendar1->Widget();
+    QAccessibleInterface* calendarIface = QAccessible::queryAccessibleInterface(calendar);
+    QAccessibleInterface* cell = calendarIface->tableInterface()->cellAt(3, 3);
+    const QRect cellRect = cell->rect();
+    EXPECT_EQ((cellRect.topLeft() - corner).x() % 2, 0) << "a cell drawn off the window's pixels";
+    EXPECT_EQ(calendarIface->childAt(cellRect.left(), cellRect.top()), cell);
+    EXPECT_EQ(calendarIface->childAt(cellRect.right(), cellRect.bottom()), cell);
 }
 
 // A widget's view and the interface inside it, the library's or Qt's, go with

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -146,6 +147,72 @@ protected:
     }
 };
 
+// What a reader gets of the box: its name, its description and the name of
+// the label that shows the text.
+struct ReadBox {
+    QString name;
+    QString description;
+    QString label;
+};
+
+ReadBox Read(QMessageBox& box) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(TextOf(box));
+    if (iface == nullptr || label == nullptr) {
+        return {};
+    }
+    return {iface->text(QAccessible::Name), iface->text(QAccessible::Description),
+            label->text(QAccessible::Name)};
+}
+
+// A text the box can hold on the screen is shown whole, however long, and a
+// reader gets it whole too.
+TEST_F(LongMessage, ShowsATextThatFitsWhole) {
+    CreateAndShow();
+    const QString typed = QStringLiteral("klok ").repeated(50).left(249);
+    const QString text = u'\'' + typed + QStringLiteral("' is not a valid integer value.");
+    QString shown;
+    ReadBox read;
+    const auto boxes = PasteAndStep(typed, [&](QMessageBox& box) {
+        shown = box.text().remove(QChar(0x200B));
+        read = Read(box);
+    });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(shown, text);
+    EXPECT_EQ(read.name, QStringLiteral("error_box_test"));
+    EXPECT_EQ(read.description, text);
+    EXPECT_EQ(read.label, text);
+}
+
+// A pasted megabyte (what the field holds of it) is shortened, visibly, to a
+// box that fills much of the screen and lies on it; a reader still gets all.
+TEST_F(LongMessage, ShortensATooLongTextToTheScreenAndReadsItWhole) {
+    CreateAndShow();
+    QString text;
+    QString shown;
+    ReadBox read;
+    QRect frame;
+    QRect screen;
+    const auto boxes =
+        PasteAndStep(QStringLiteral("klok ").repeated(1 << 18), [&](QMessageBox& box) {
+            text = u'\'' + QString::fromStdString(form->Edit2->Text()) +
+                   QStringLiteral("' is not a valid integer value.");
+            shown = box.text().remove(QChar(0x200B));
+            read = Read(box);
+            frame = box.frameGeometry();
+            screen = box.screen()->availableGeometry();
+        });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_GT(text.size(), 30'000);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\u2026' is not a valid integer value.")));
+    EXPECT_TRUE(text.startsWith(shown.left(shown.indexOf(QChar(0x2026)))));
+    EXPECT_LE(frame.width(), screen.width());
+    EXPECT_LE(frame.height(), screen.height());
+    EXPECT_GT(frame.height(), screen.height() / 2);
+    EXPECT_EQ(read.description, text);
+    EXPECT_EQ(read.label, text);
+}
+
 // However long the message, the box lies on the screen with its whole shown
 // text and OK; it shows the program's words, and Ctrl+C copies everything.
 TEST_F(LongMessage, FitsOnTheScreenAndCopiesTheWholeText) {
@@ -177,7 +244,6 @@ TEST_F(LongMessage, FitsOnTheScreenAndCopiesTheWholeText) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(shown.startsWith(u'\'' + typed.left(100)));
         EXPECT_TRUE(shown.endsWith(QStringLiteral("\u2026' is not a valid integer value.")));
-        EXPECT_LT(shown.size(), 1'000);
         EXPECT_EQ(copied, ToolkitCopy(QStringLiteral("error_box_test"), text));
     }
 }

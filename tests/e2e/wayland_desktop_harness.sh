@@ -220,6 +220,47 @@ wd_expect_max_size_in_effect() {
         fail "the compositor has no largest size in effect for $WD_UNLIMITED"
 }
 
+# KWin's own account of the program's windows: one line a window, with whether
+# KWin holds it full screen and whether it has maximised it (KWin tells that
+# only as it changes; wd_kwin_watch reports each change).
+wd_kwin_account() {
+    local tag="datum-account-$RANDOM$RANDOM"
+    wd_kwin_script "workspace.clientList().filter(function (c) { return c.pid == $E2E_DATUM_PID; }).forEach(function (c) { print('$tag full=' + c.fullScreen + ' size=' + c.frameGeometry.width + 'x' + c.frameGeometry.height); });"
+    e2e_poll grep -q "$tag" "$E2E_TMP/kwin.log" || fail "KWin's script printed nothing"
+    grep "$tag" "$E2E_TMP/kwin.log" | sed "s/.*$tag //"
+}
+
+wd_kwin_watch() {
+    wd_kwin_script "workspace.clientList().filter(function (c) { return c.pid == $E2E_DATUM_PID; }).forEach(function (c) { c.clientMaximizedStateChanged.connect(function (w, h, v) { print('datum-maximized ' + h + ' ' + v); }); });"
+}
+
+# Neither full screen nor maximised in the compositor's own account, where it
+# keeps one (KWin's windows, sway's tree), and in what the program acknowledged.
+wd_not_imposed() {
+    wl_configures_committed || return 1
+    case $WD_DESKTOP in
+    kwin)
+        ! wd_kwin_account | grep -q 'full=true' || return 1
+        ! grep 'datum-maximized' "$E2E_TMP/kwin.log" | tail -n1 | grep -q true
+        ;;
+    sway)
+        wd_swaymsg -t get_tree -r | python3 -c '
+import json, sys
+def nodes(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from nodes(child)
+views = [n for n in nodes(json.load(sys.stdin)) if n.get("pid") == int(sys.argv[1])]
+sys.exit(0 if views and all(n.get("fullscreen_mode", 0) == 0 for n in views) else 1)' "$E2E_DATUM_PID"
+        ;;
+    esac
+}
+
+wd_expect_not_imposed() {
+    e2e_poll wd_not_imposed ||
+        fail "after $1 the window is still full screen or maximised for $WD_DESKTOP (unacknowledged: ${WL_UNCOMMITTED:-none}; KWin: $([ "$WD_DESKTOP" != kwin ] || wd_kwin_account | tr '\n' ' '))"
+}
+
 # No frame larger than the dialog was ever committed.
 wd_expect_no_larger_buffer() {
     local size larger=""

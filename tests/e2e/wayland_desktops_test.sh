@@ -3,8 +3,9 @@
 # The dialog under sway, mutter and KWin (see wayland_desktop_harness.sh): each
 # compositor, asked by its own means to maximise, fill the screen, resize and
 # close the dialog or its error box, finds one fixed dialog with one title bar
-# that never commits a frame larger than itself, an error box over it, and an
-# end with status 0.
+# that never commits a frame larger than itself and that the compositor does
+# not keep full screen or maximised, an error box over it, and an end with
+# status 0.
 # Under cage, a kiosk that imposes its output's size for good, the dialog
 # stands at its own size, title bar included, in the middle of the output.
 # Usage: wayland_desktops_test.sh DATUM_BINARY sway|mutter|kwin|cage requests|error_box|kiosk
@@ -77,9 +78,11 @@ case $3 in
 requests)
     wd_expect_max_size_in_effect
     expect_one_fixed_dialog
+    [ "$WD_DESKTOP" != kwin ] || wd_kwin_watch
     for request in $(requests); do
         ask "$request"
         wl_expect_fixed_after "the ${WD_DESKTOP} $request request"
+        wd_expect_not_imposed "the ${WD_DESKTOP} $request request"
     done
     expect_one_fixed_dialog
     wd_expect_no_larger_buffer
@@ -99,9 +102,11 @@ error_box)
         fail "the error box ($WD_BOX_SIZE at $box_left,$box_top) is not over the dialog ($WL_SIZE at $dialog_left,$dialog_top)"
     wd_expect_max_size_in_effect
     # The box outlives every request and its closing after them.
+    [ "$WD_DESKTOP" != kwin ] || wd_kwin_watch
     for request in $(requests); do
         ask "$request" box
         e2e_expect_running "the ${WD_DESKTOP} $request request to the error box"
+        wd_expect_not_imposed "the ${WD_DESKTOP} $request request to the error box"
     done
     wl_pointer_aside
     e2e_poll wd_box_corner >/dev/null || fail "the error box did not keep its size"

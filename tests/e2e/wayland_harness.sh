@@ -60,16 +60,46 @@ wl_pointer_aside() {
 }
 
 # Starts the program as a Wayland client, chosen the way a Wayland session
-# chooses it, and waits until its window is shown and active.
-# Further arguments run before the program, as `taskset -c 0` (it execs the
-# program, whose id is then the one kept).
+# chooses it, logging its protocol traffic, and waits until its window is
+# shown and active. Further arguments run before the program, as `taskset -c 0`
+# (it execs the program, whose id is then the one kept).
 wl_launch() {
     local binary=$1
     [ -x "$binary" ] || fail "no program at $binary"
     env -u DISPLAY WAYLAND_DISPLAY="$WL_SOCKET" XDG_SESSION_TYPE=wayland LC_ALL="$E2E_LOCALE" \
-        "${@:2}" "$binary" >"$E2E_TMP/datum.log" 2>&1 &
+        WAYLAND_DEBUG=client "${@:2}" "$binary" >"$E2E_TMP/datum.log" 2>&1 &
     E2E_DATUM_PID=$!
     e2e_poll wl_locate || fail "the dialog's active title bar never appeared"
+}
+
+# Whether every configure the program last received was acknowledged and the
+# acknowledgement committed: a compositor takes a state (full screen,
+# maximised) as the window's only once the window has committed it, and keeps
+# the one it configured last otherwise. WL_UNCOMMITTED names the surfaces left so.
+wl_configures_committed() {
+    WL_UNCOMMITTED=$(python3 - "$E2E_TMP/datum.log" <<'PY'
+import re, sys
+surface_of, last, acked, committed = {}, {}, {}, {}
+for line in open(sys.argv[1], errors="replace"):
+    if m := re.search(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)", line):
+        surface_of[m[1]] = m[2]
+    elif m := re.search(r"(?<!-> )xdg_surface@(\d+)\.configure\((\d+)\)", line):
+        last[m[1]] = m[2]
+    elif m := re.search(r"-> xdg_surface@(\d+)\.ack_configure\((\d+)\)", line):
+        acked[m[1]] = m[2]
+        committed[m[1]] = False
+    elif m := re.search(r"-> wl_surface@(\d+)\.commit\(\)", line):
+        for xdg, surface in surface_of.items():
+            if surface == m[1] and xdg in acked:
+                committed[xdg] = True
+    elif m := re.search(r"-> xdg_surface@(\d+)\.destroy\(\)", line):
+        for table in (surface_of, last, acked, committed):
+            table.pop(m[1], None)
+print(" ".join("xdg_surface@%s" % xdg for xdg, serial in last.items()
+               if acked.get(xdg) != serial or not committed.get(xdg)))
+PY
+)
+    [ -z "$WL_UNCOMMITTED" ]
 }
 
 # The whole output, read through ImageMagick: further arguments say what to make of it.
@@ -107,6 +137,8 @@ wl_expect_fixed_after() {
     e2e_running || fail "$what ended the program: $(tail -n 20 "$E2E_TMP/datum.log")"
     wl_pointer_aside
     e2e_poll wl_locate || fail "after $what the window did not return to $WL_SIZE"
+    e2e_poll wl_configures_committed ||
+        fail "after $what the compositor's last configure of $WL_UNCOMMITTED was never committed"
     e2e_expect_running "$what"
 }
 

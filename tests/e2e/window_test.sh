@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The dialog's window as the window manager sees it: title, fixed size, the
-# designed position on any screen, and the frame hints that make it a dialog.
+# designed position on any screen, the frame hints that make it a dialog, and
+# neither full screen nor maximised after the window manager's requests.
 # Usage: window_test.sh DATUM_BINARY SCREEN_SIZE
 source "$(dirname "$0")/harness.sh"
 
@@ -57,3 +58,22 @@ moved() { xwininfo -id "$window" | grep -q 'Absolute upper-left X: *10[0-9]$'; }
 e2e_poll moved || fail "the window manager did not move the window"
 size=$(xwininfo -id "$window" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}')
 [ "$size" = 412x316 ] || fail "a resize request changed the window to $size"
+
+# Full screen and maximise, asked for through the window manager's bindings:
+# openbox refuses to maximise the fixed window but puts it full screen (at its
+# own size), and the program asks it at once to take that back, so that the
+# window manager's account (_NET_WM_STATE) ends with neither. xprop -spy
+# prints the state once, then again at each change: the second change is the
+# one taken back (it may read the same, the state being read after it).
+spy="$E2E_TMP/state.log"
+xprop -spy -id "$window" _NET_WM_STATE >"$spy" 2>&1 &
+E2E_OTHER_PIDS+=($!)
+e2e_poll test -s "$spy" || fail "xprop did not report the window's state"
+e2e_key super+m super+f
+taken_back() {
+    [ "$(wc -l <"$spy")" -ge 3 ] && ! xprop -id "$window" _NET_WM_STATE | grep -qE 'FULLSCREEN|MAXIMIZED'
+}
+e2e_poll taken_back ||
+    fail "the window manager holds the window: $(xprop -id "$window" _NET_WM_STATE) (seen: $(tr '\n' '|' <"$spy"))"
+size=$(xwininfo -id "$window" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}')
+[ "$size" = 412x316 ] || fail "full screen and maximise changed the window to $size"
