@@ -114,14 +114,23 @@ e2e_running() {
     kill -0 "$E2E_DATUM_PID" 2>/dev/null
 }
 
-# What a program that should have ended is doing: its windows and, per
-# thread, its state and the system call it waits in.
+# What a program that should have ended is doing, and the processes it
+# started (strace's program): their windows and, per thread, the state and
+# the system call it waits in; with gdb at hand, every thread's stack.
 e2e_still_running() {
-    local pid=$1 task
-    echo "windows: $(xdotool search --pid "$pid" 2>/dev/null | tr '\n' ' ')"
-    for task in /proc/"$pid"/task/*; do
-        echo "thread $(cat "$task/comm" 2>/dev/null): state $(awk '{print $3}' "$task/stat" 2>/dev/null)," \
-            "waits in $(cat "$task/wchan" 2>/dev/null), system call $(cut -d' ' -f1 "$task/syscall" 2>/dev/null)"
+    local pid task child
+    for pid in "$@"; do
+        echo "process $pid ($(cat /proc/"$pid"/comm 2>/dev/null)), windows: $(xdotool search --pid "$pid" 2>/dev/null | tr '\n' ' ')"
+        for task in /proc/"$pid"/task/*; do
+            echo "  thread $(cat "$task/comm" 2>/dev/null): state $(awk '{print $3}' "$task/stat" 2>/dev/null)," \
+                "waits in $(cat "$task/wchan" 2>/dev/null), system call $(cut -d' ' -f1 "$task/syscall" 2>/dev/null)"
+        done
+        if command -v gdb >/dev/null; then
+            timeout 20 gdb -p "$pid" -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)' || true
+        fi
+        for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+            e2e_still_running "$child"
+        done
     done
 }
 
