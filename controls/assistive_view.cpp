@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTextBoundaryFinder>
 #include <QWidget>
@@ -71,6 +72,11 @@ std::vector<int> Boundaries(const QString& text, QAccessible::TextBoundaryType b
     return found;
 }
 
+bool HeldBy(const QWindow* window) {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    return modal != nullptr && window != modal;
+}
+
 int Scale(int value, int origin, qreal ratio) {
     return origin + static_cast<int>(std::lround((value - origin) * ratio));
 }
@@ -80,7 +86,10 @@ int Scale(int value, int origin, qreal ratio) {
 // modal box is up, the program's other windows take no input: their controls
 // report themselves unavailable, as the controls of a disabled window do, and
 // offer no action or edit until the box is closed.
-class ViewAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
+class ViewAccessible : public QAccessibleInterface,
+                       public QAccessibleTextInterface,
+                       public QAccessibleValueInterface,
+                       public QAccessibleTableInterface {
 public:
     explicit ViewAccessible(QAccessibleInterface* inner, bool qts = false)
         : inner_(QAccessible::uniqueId(inner)), qts_(qts) {}
@@ -102,8 +111,15 @@ public:
         return Inner() != nullptr ? Inner()->relations(match)
                                   : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
     }
+    // Qt's QAccessibleWidget::focusChild asks the interface of the widget's
+    // focus widget, which is the widget itself, so this view, once it has lost
+    // the focus: asked again from inside, the widget has no focused child.
     QAccessibleInterface* focusChild() const override {
-        return Inner() != nullptr ? Outer(Inner()->focusChild()) : nullptr;
+        if (Inner() == nullptr || askingFocus_) {
+            return nullptr;
+        }
+        const QScopedValueRollback asking(askingFocus_, true);
+        return Outer(Inner()->focusChild());
     }
     // Asked in screen pixels, answered from the children's screen rectangles.
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -201,6 +217,12 @@ public:
         if (type == QAccessible::TextInterface) {
             return Text() != nullptr ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
         }
+        if (type == QAccessible::ValueInterface) {
+            return Value() != nullptr ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+        }
+        if (type == QAccessible::TableInterface) {
+            return Table() != nullptr ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
+        }
         return Inner()->interface_cast(type);
     }
 
@@ -256,7 +278,7 @@ public:
                                          : ScreenPixels::ToLogical(point));
     }
     void scrollToSubstring(int start, int end) override {
-        if (Text() != nullptr) {
+        if (Text() != nullptr && !Blocked()) {
             Text()->scrollToSubstring(start, end);
         }
     }
@@ -280,16 +302,107 @@ public:
                                           AssistiveView::Stretch::After, start, end);
     }
 
+    // The value inside, set only while no modal box holds the window.
+    QVariant currentValue() const override {
+        return Value() != nullptr ? Value()->currentValue() : QVariant();
+    }
+    void setCurrentValue(const QVariant& value) override {
+        if (Value() != nullptr && !Blocked()) {
+            Value()->setCurrentValue(value);
+        }
+    }
+    QVariant maximumValue() const override {
+        return Value() != nullptr ? Value()->maximumValue() : QVariant();
+    }
+    QVariant minimumValue() const override {
+        return Value() != nullptr ? Value()->minimumValue() : QVariant();
+    }
+    QVariant minimumStepSize() const override {
+        return Value() != nullptr ? Value()->minimumStepSize() : QVariant();
+    }
+
+    // The table inside, its cells behind views as its children are, selected
+    // only while no modal box holds the window.
+    QAccessibleInterface* caption() const override {
+        return Table() != nullptr ? Outer(Table()->caption()) : nullptr;
+    }
+    QAccessibleInterface* summary() const override {
+        return Table() != nullptr ? Outer(Table()->summary()) : nullptr;
+    }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        return Table() != nullptr ? Outer(Table()->cellAt(row, column)) : nullptr;
+    }
+    int selectedCellCount() const override {
+        return Table() != nullptr ? Table()->selectedCellCount() : 0;
+    }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QList<QAccessibleInterface*> cells;
+        if (Table() != nullptr) {
+            for (QAccessibleInterface* cell : Table()->selectedCells()) {
+                if (QAccessibleInterface* outer = Outer(cell)) {
+                    cells.append(outer);
+                }
+            }
+        }
+        return cells;
+    }
+    QString columnDescription(int column) const override {
+        return Table() != nullptr ? Table()->columnDescription(column) : QString();
+    }
+    QString rowDescription(int row) const override {
+        return Table() != nullptr ? Table()->rowDescription(row) : QString();
+    }
+    int selectedColumnCount() const override {
+        return Table() != nullptr ? Table()->selectedColumnCount() : 0;
+    }
+    int selectedRowCount() const override {
+        return Table() != nullptr ? Table()->selectedRowCount() : 0;
+    }
+    int columnCount() const override { return Table() != nullptr ? Table()->columnCount() : 0; }
+    int rowCount() const override { return Table() != nullptr ? Table()->rowCount() : 0; }
+    QList<int> selectedColumns() const override {
+        return Table() != nullptr ? Table()->selectedColumns() : QList<int>();
+    }
+    QList<int> selectedRows() const override {
+        return Table() != nullptr ? Table()->selectedRows() : QList<int>();
+    }
+    bool isColumnSelected(int column) const override {
+        return Table() != nullptr && Table()->isColumnSelected(column);
+    }
+    bool isRowSelected(int row) const override {
+        return Table() != nullptr && Table()->isRowSelected(row);
+    }
+    bool selectRow(int row) override {
+        return Table() != nullptr && !Blocked() && Table()->selectRow(row);
+    }
+    bool selectColumn(int column) override {
+        return Table() != nullptr && !Blocked() && Table()->selectColumn(column);
+    }
+    bool unselectRow(int row) override {
+        return Table() != nullptr && !Blocked() && Table()->unselectRow(row);
+    }
+    bool unselectColumn(int column) override {
+        return Table() != nullptr && !Blocked() && Table()->unselectColumn(column);
+    }
+    void modelChange(QAccessibleTableModelChangeEvent* event) override {
+        if (Table() != nullptr) {
+            Table()->modelChange(event);
+        }
+    }
+
 private:
     QAccessibleTextInterface* Text() const {
         return Inner() != nullptr ? Inner()->textInterface() : nullptr;
     }
+    QAccessibleValueInterface* Value() const {
+        return Inner() != nullptr ? Inner()->valueInterface() : nullptr;
+    }
+    QAccessibleTableInterface* Table() const {
+        return Inner() != nullptr ? Inner()->tableInterface() : nullptr;
+    }
     QString WholeText() const { return text(0, characterCount()); }
 
-    bool Blocked() const {
-        const QWindow* modal = QGuiApplication::modalWindow();
-        return modal != nullptr && window() != modal;
-    }
+    bool Blocked() const { return HeldBy(window()); }
 
     // A widget child comes wrapped from the factory already; a part (a tab, a
     // calendar cell) is wrapped here once.
@@ -314,6 +427,7 @@ private:
     // The interface inside is Qt's own, not the library's.
     bool qts_;
     mutable std::map<QAccessible::Id, QAccessible::Id> parts_;
+    mutable bool askingFocus_ = false;
 };
 
 // A window blocked by a modal box, or freed when it closes, changes the state
@@ -441,6 +555,10 @@ void InstallFactory() {
 
 QAccessibleInterface* WrapPart(QAccessibleInterface* part) {
     return new ViewAccessible(part);
+}
+
+bool HeldByModal(const QWidget* widget) {
+    return HeldBy(widget->window()->windowHandle());
 }
 
 QAccessibleInterface* Unwrap(QAccessibleInterface* iface) {
