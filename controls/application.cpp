@@ -16,6 +16,7 @@
 #include <string>
 
 #include "controls/assistive_view.h"
+#include "controls/bus_guard.h"
 #include "controls/error_box.h"
 #include "controls/form.h"
 #include "controls/image_file.h"
@@ -209,6 +210,7 @@ TApplication::TApplication(int& argc, char** argv)
     qInstallMessageHandler(previous);
     SetExceptionHandler([this](std::exception_ptr exception) { HandleException(exception); });
     AssistiveView::InstallFactory();
+    BusGuard::Install();
     quitRequest_ = std::make_unique<QObject>();
 
     QApplication::setApplicationVersion(QStringLiteral(DATUM_VERSION));
