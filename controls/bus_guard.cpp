@@ -13,6 +13,8 @@
 #include <tuple>
 #include <utility>
 
+#include "controls/assistive_view.h"
+
 namespace {
 
 // Qt 6.4: the bridge's connection and the root of its tree of paths; pinned by
@@ -27,6 +29,7 @@ const QString kPrefix = QStringLiteral("org.a11y.atspi.");
 const char* const kInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
 const char* const kNotSupported = "org.freedesktop.DBus.Error.NotSupported";
 const char* const kUnknownMethod = "org.freedesktop.DBus.Error.UnknownMethod";
+const char* const kUnknownObject = "org.freedesktop.DBus.Error.UnknownObject";
 const char* const kUnknownInterface = "org.freedesktop.DBus.Error.UnknownInterface";
 
 // What a call carries that the bridge reads without looking: a coordinate
@@ -367,6 +370,12 @@ QString Refusal(const QDBusMessage& message) {
     if (target == nullptr || !target->isValid()) {
         // The bridge refuses these itself.
         return {};
+    }
+    // Every interface the tree hands out is a view (or the application's);
+    // the one inside a view has a number too, which a client can guess, and
+    // would answer without the view's rules.
+    if (target->role() != QAccessible::Application && AssistiveView::Unwrap(target) == target) {
+        return QString::fromLatin1(kUnknownObject);
     }
     if (message.interface() == QLatin1String(kProperties) && message.member() == u"GetAll") {
         // Qt 6.4: the bridge reads a property name GetAll does not carry;

@@ -14,7 +14,8 @@
 //   /org/a11y/atspi/accessible, right after it turns accessibility on;
 // - QDBusConnection::objectRegisteredAt hands out that virtual object;
 // - the bridge finds an object by the number of its QAccessible::Id, the last
-//   part of the path, or the application at .../accessible/root.
+//   part of the path, or the application at .../accessible/root; any
+//   registered interface answers, not only those the tree hands out.
 #include <QString>
 
 class QDBusMessage;

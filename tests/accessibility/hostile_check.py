@@ -177,7 +177,9 @@ class Client:
         return [child for _, child in reply[0]]
 
     def role(self, path):
-        return self.atspi(path, "Accessible", "GetRoleName")[0]
+        """The role's name; none for an object gone since it was listed (a closed box)."""
+        reply = self.atspi(path, "Accessible", "GetRoleName")
+        return None if isinstance(reply, GLib.Error) else reply[0]
 
     def interfaces(self, path):
         return [name[len(ATSPI):] for name in self.atspi(path, "Accessible", "GetInterfaces")[0]]
@@ -414,6 +416,19 @@ def modal_rules(client, d):
     client.set(d.year, "Value", "CurrentValue", GLib.Variant("d", 1999))
     for cell in client.children(d.calendar)[7:]:
         client.call(cell, ATSPI + "Action", "DoAction", "i", (0,))
+    # The objects the tree does not list, by the numbers next to those it does:
+    # the interfaces inside the views answer to none of it.
+    listed = set(client.walk())
+    numbers = [int(path.rsplit("/", 1)[1]) for path in listed]
+    for number in range(min(numbers) - 8, max(numbers) + 64):
+        path = "/org/a11y/atspi/accessible/%d" % number
+        if path in listed:
+            continue
+        client.call(path, ATSPI + "Action", "DoAction", "i", (0,))
+        client.call(path, ATSPI + "Action", "DoAction", "i", (1,))
+        client.call(path, ATSPI + "EditableText", "SetTextContents", "s", ("9",))
+        client.call(path, ATSPI + "Table", "AddRowSelection", "i", (3,))
+        client.set(path, "Value", "CurrentValue", GLib.Variant("d", 1999))
     client.atspi(ROOT, "Accessible", "GetRole")
     check(d.error_box() == box, "the error box stays up")
     now = (d.text(d.minutes), d.text(d.year), d.text(d.month_box), d.value(d.calendar))
