@@ -210,8 +210,7 @@ public:
         return Inner() != nullptr ? Inner()->backgroundColor() : QColor();
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (Inner() == nullptr || (Blocked() && (type == QAccessible::ActionInterface ||
-                                                 type == QAccessible::EditableTextInterface))) {
+        if (Inner() == nullptr || (Blocked() && !Readable(type))) {
             return nullptr;
         }
         if (type == QAccessible::TextInterface) {
@@ -403,6 +402,21 @@ private:
     QString WholeText() const { return text(0, characterCount()); }
 
     bool Blocked() const { return HeldBy(window()); }
+    // While a modal box holds the window, only the interfaces that change
+    // nothing, or that change nothing through this view, are handed out:
+    // not actions, edits, nor any a later Qt adds (its selection).
+    static bool Readable(QAccessible::InterfaceType type) {
+        switch (type) {
+            case QAccessible::TextInterface:
+            case QAccessible::ValueInterface:
+            case QAccessible::TableInterface:
+            case QAccessible::TableCellInterface:
+            case QAccessible::ImageInterface:
+                return true;
+            default:
+                return false;
+        }
+    }
 
     // A widget child comes wrapped from the factory already; a part (a tab, a
     // calendar cell) is wrapped here once.
