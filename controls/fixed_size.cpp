@@ -111,7 +111,11 @@ private:
     void Exposed() {
         if (!own_.isValid()) {
             own_ = window_->size();
-            Declare();
+            // Qt commits a change of its limits at once, which would commit
+            // the window's geometry before its first frame (mutter warns it
+            // will end such a client); that frame is drawn right after this.
+            QMetaObject::invokeMethod(
+                this, [this] { Declare(); }, Qt::QueuedConnection);
         }
         QWindow* handle = window_->windowHandle();
         WaylandShell::DeclareMaximumSize(handle, own_);

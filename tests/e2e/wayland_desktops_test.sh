@@ -121,6 +121,11 @@ error_box)
     wd_expect_no_larger_buffer
     ask close
     e2e_expect_exit 0 "the ${WD_DESKTOP} close request after the error box"
+    # No window's geometry was committed before its first frame: mutter warns
+    # that it will end a client that does.
+    if [ "$WD_DESKTOP" = mutter ] && grep -q "Invalid window geometry" "$E2E_TMP/mutter.log"; then
+        fail "mutter: $(grep -m1 "Invalid window geometry" "$E2E_TMP/mutter.log")"
+    fi
     ;;
 kiosk)
     [ "$WL_LEFT $WL_TOP" = "$(((WL_OUTPUT[0] - ${WL_SIZE%x*}) / 2)) $(((WL_OUTPUT[1] - ${WL_SIZE#*x}) / 2))" ] ||
