@@ -111,9 +111,10 @@ public:
         return Inner() != nullptr ? Inner()->relations(match)
                                   : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
     }
-    // Qt's QAccessibleWidget::focusChild asks the interface of the widget's
+    // Qt 6.4: QAccessibleWidget::focusChild asks the interface of the widget's
     // focus widget, which is the widget itself, so this view, once it has lost
-    // the focus: asked again from inside, the widget has no focused child.
+    // the focus: asked again from inside, the widget has no focused child;
+    // pinned by View.FocusIsFoundAfterItMovedOn.
     QAccessibleInterface* focusChild() const override {
         if (Inner() == nullptr || askingFocus_) {
             return nullptr;

@@ -3,8 +3,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QPointer>
@@ -173,8 +175,10 @@ QAccessibleInterface* Target(const QString& path) {
     return ok ? QAccessible::accessibleInterface(id) : nullptr;
 }
 
-// Whether the object has the interface the bridge would use for the call
-// without asking: the bridge offers it only where the object has it.
+// Whether the object has the interface the call is for. Qt 6.4: the bridge
+// calls EditableText's and Table's methods of any object, with no check that
+// it has them (a table cell or list item passes as a table); pinned by
+// accessibility.hostile.
 bool Has(QAccessibleInterface* target, const QString& interface, const QString& path) {
     if (interface == u"Application") {
         return path == QLatin1String(kRoot);
@@ -198,7 +202,9 @@ bool Has(QAccessibleInterface* target, const QString& interface, const QString& 
 }
 
 // A cell of the table there is, asked only in the table's bounds (Qt's
-// tables complain of any other).
+// tables complain of any other). Qt 6.4: the bridge uses the cell a Table
+// call names without looking whether there is one; pinned by
+// accessibility.hostile.
 bool IsCell(QAccessibleTableInterface* table, int row, int column) {
     if (row < 0 || row >= table->rowCount() || column < 0 || column >= table->columnCount()) {
         return false;
@@ -235,7 +241,9 @@ bool ArgumentsHold(QAccessibleInterface* target, const Rule& rule, const QVarian
         case Check::Columns:
             return table->columnCount() > 0;
         case Check::Range: {
-            // The bridge measures every offset up to the end it is given.
+            // Qt 6.4: the bridge measures every offset up to the end it is
+            // given, and loops for ever at int's end; pinned by
+            // accessibility.hostile.
             const int count = target->textInterface()->characterCount();
             const int start = number(0);
             const int end = number(1);
@@ -244,6 +252,21 @@ bool ArgumentsHold(QAccessibleInterface* target, const Rule& rule, const QVarian
         }
     }
     return false;
+}
+
+// The signature of the arguments a call carries, as the bridge reads them.
+QString SignatureOf(const QDBusMessage& message) {
+    QString signature;
+    for (const QVariant& argument : message.arguments()) {
+        if (argument.userType() == qMetaTypeId<QDBusArgument>()) {
+            signature += argument.value<QDBusArgument>().currentSignature();
+        } else if (const char* type = QDBusMetaType::typeToSignature(argument.metaType())) {
+            signature += QLatin1String(type);
+        } else {
+            signature += u'?';
+        }
+    }
+    return signature;
 }
 
 // The interface (without the prefix) and member a call comes to in the
@@ -257,8 +280,8 @@ std::pair<QString, QString> Addressed(const QDBusMessage& message) {
         return {message.interface().mid(kPrefix.size()), message.member()};
     }
     const QVariantList args = message.arguments();
-    const bool get = message.member() == u"Get" && message.signature() == u"ss";
-    const bool set = message.member() == u"Set" && message.signature() == u"ssv";
+    const bool get = message.member() == u"Get" && SignatureOf(message) == u"ss";
+    const bool set = message.member() == u"Set" && SignatureOf(message) == u"ssv";
     if ((!get && !set) || !args.at(0).toString().startsWith(kPrefix)) {
         return {};
     }
@@ -396,7 +419,9 @@ QString Refusal(const QDBusMessage& message) {
     if (!Has(target, interface, message.path())) {
         return QString::fromLatin1(kUnknownInterface);
     }
-    if (message.signature() != QLatin1String(rule->second.signature)) {
+    // Qt 6.4: the bridge reads the arguments a method's signature names
+    // without looking how many came; pinned by accessibility.hostile.
+    if (SignatureOf(message) != QLatin1String(rule->second.signature)) {
         return QString::fromLatin1(kInvalidArgs);
     }
     if (rule->second.check == Check::Refused) {

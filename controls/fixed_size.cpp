@@ -111,9 +111,10 @@ private:
     void Exposed() {
         if (!own_.isValid()) {
             own_ = window_->size();
-            // Qt commits a change of its limits at once, which would commit
-            // the window's geometry before its first frame (mutter warns it
-            // will end such a client); that frame is drawn right after this.
+            // Qt 6.4: Qt commits a change of its limits at once, which would
+            // commit the window's geometry before its first frame (mutter warns
+            // it will end such a client), and draws that frame right after
+            // this; pinned by e2e.wayland.mutter.error_box.
             QMetaObject::invokeMethod(
                 this, [this] { Declare(); }, Qt::QueuedConnection);
         }
