@@ -23,6 +23,7 @@
 #include "controls/image_file.h"
 #include "controls/look.h"
 #include "controls/mouse_capture.h"
+#include "controls/wayland_shell.h"
 #include "runtime/exceptions.h"
 #include "runtime/format_settings.h"
 
@@ -233,7 +234,9 @@ TApplication::TApplication(int& argc, char** argv)
     // brings a window that a modal box holds in front of the box at a click on
     // it, and its keys then go to a window that takes none. The box takes the
     // focus back, and comes to the front with it, as where the window manager
-    // keeps it over the window it holds.
+    // keeps it over the window it holds: it asks for the focus (KWin gives
+    // it), and is shown anew (sway gives a new window the focus, and none to a
+    // window that asks).
     QObject::connect(qt_.get(), &QGuiApplication::focusWindowChanged, qt_.get(),
                      [](QWindow* focused) {
                          QWindow* modal = QGuiApplication::modalWindow();
@@ -244,8 +247,12 @@ TApplication::TApplication(int& argc, char** argv)
                          QMetaObject::invokeMethod(
                              modal,
                              [modal] {
+                                 if (QGuiApplication::focusWindow() == modal) {
+                                     return;
+                                 }
                                  modal->raise();
                                  modal->requestActivate();
+                                 WaylandShell::Remap(modal);
                              },
                              Qt::QueuedConnection);
                      });

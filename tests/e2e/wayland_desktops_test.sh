@@ -99,15 +99,11 @@ error_box)
         fail "the error box ($WD_BOX_SIZE at $box_left,$box_top) is not over the dialog ($WL_SIZE at $dialog_left,$dialog_top)"
     wd_expect_max_size_in_effect
     # A click on the dialog beside the box leaves the box over it and active,
-    # as a modal box stays over the window it holds. sway 1.7 gives the focus
-    # to no window that asks for it (its focus_on_window_activation is
-    # "urgent"), so there the box cannot take it back yet.
-    if [ "$WD_DESKTOP" != sway ]; then
-        wl_click 12 $((${WL_SIZE#*x} - WL_CAPTION - 14))
-        e2e_expect_running "a click on the dialog under the error box"
-        e2e_poll wd_box_corner >/dev/null ||
-            fail "a click on the dialog put the error box behind it or left it inactive"
-    fi
+    # as a modal box stays over the window it holds.
+    wl_click 12 $((${WL_SIZE#*x} - WL_CAPTION - 14))
+    e2e_expect_running "a click on the dialog under the error box"
+    e2e_poll wd_box_corner >/dev/null ||
+        fail "a click on the dialog put the error box behind it or left it inactive"
     # The box outlives every request and its closing after them.
     for request in $(requests); do
         ask "$request" box
