@@ -26,8 +26,8 @@ namespace BusGuard {
 // once assistive technology turns up later. Called once, after the application.
 void Install();
 
-// Whether the guard lets a call through to the bridge: the error name it gets
-// otherwise (for tests, which build the calls themselves).
+// The D-Bus error a call gets in place of reaching the bridge, or nothing
+// where the guard hands it on (tests build calls and ask).
 QString Refusal(const QDBusMessage& message);
 
 }  // namespace BusGuard
