@@ -320,6 +320,9 @@ private:
     static bool AnswerHere(const QDBusMessage& message, const QDBusConnection& connection) {
         const auto [interface, member] = Addressed(message);
         QAccessibleInterface* target = Target(message.path());
+        if (target == nullptr || !target->isValid()) {
+            return false;
+        }
         const QVariantList args = message.arguments();
         if (interface == u"EditableText" && member == u"InsertText") {
             // Qt 6.4: the bridge stretches the text to the length the client

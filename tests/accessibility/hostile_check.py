@@ -360,6 +360,12 @@ def crashing_calls(client, d):
         (d.calendar, ATSPI + "EditableText", "CutText", "ii", (0, INT_MIN)),
         (d.calendar, ATSPI + "EditableText", "DeleteText", "ii", (0, INT_MIN)),
         (d.year, ATSPI + "Value", "SetCurrentValue", "", ()),
+        # Objects there are not, to the calls answered before the bridge.
+        ("/org/a11y/atspi/accessible/1", ATSPI + "EditableText", "InsertText", "isi",
+         (0, "1", 2000)),
+        ("/org/a11y/atspi/accessible/1", ATSPI + "Value", "SetCurrentValue", "d", (1.0,)),
+        ("/org/a11y/atspi/accessible/x", ATSPI + "EditableText", "InsertText", "isi",
+         (0, "1", 1)),
     ]
     for path, interface, member, signature, args in calls:
         client.call(path, interface, member, signature, args)
