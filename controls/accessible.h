@@ -7,10 +7,14 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTextLayout>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "controls/assistive_view.h"
 
@@ -27,6 +31,10 @@ using AssistiveView::TextStretch;
 void Later(QWidget* widget, std::function<void()> action);
 
 void Announce(QAccessibleEvent&& event);
+
+// A value a client sent as the whole number nearest to it within int's range,
+// or none where it is no number at all (text, NaN).
+std::optional<int> WholeNumber(const QVariant& value);
 
 // A part of a control that has no widget of its own: a calendar cell, a half of
 // a spin button. It lives as long as the widget's own interface.
@@ -169,13 +177,16 @@ public:
     }
     void setSelection(int index, int start, int end) override {
         if (index == 0) {
-            Edit()->setSelection(start, end - start);
+            const int from = Offset(start);
+            Edit()->setSelection(from, Offset(end) - from);
         }
     }
     int cursorPosition() const override { return Edit()->cursorPosition(); }
-    void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
+    void setCursorPosition(int position) override { Edit()->setCursorPosition(Offset(position)); }
     QString text(int start, int end) const override {
-        return ReadableText(Edit()->text().mid(start, end - start));
+        const int from = Offset(start);
+        const int to = Offset(end);
+        return to > from ? ReadableText(Edit()->text().mid(from, to - from)) : QString();
     }
     int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
@@ -198,8 +209,8 @@ public:
             Edit()->mapFromGlobal(ScreenPixels::ToLogical(point, window())));
     }
     void scrollToSubstring(int start, int end) override {
-        Edit()->setCursorPosition(end);
-        Edit()->setCursorPosition(start);
+        Edit()->setCursorPosition(Offset(end));
+        Edit()->setCursorPosition(Offset(start));
     }
     QString attributes(int, int* start, int* end) const override {
         *start = 0;
@@ -213,6 +224,13 @@ public:
 
 protected:
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+    // A client's offset as a place in the text: from 0 to its length.
+    int Offset(int offset) const { return std::clamp(offset, 0, characterCount()); }
+
+private:
+    // Where each character of the text begins, laid out once for each text
+    // and font: a reader asks for every character of a field in turn.
+    mutable std::unique_ptr<QTextLayout> layout_;
 };
 
 }  // namespace Accessibility

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTextBoundaryFinder>
 #include <QWidget>
@@ -125,6 +126,11 @@ std::vector<int> Boundaries(const QString& text, QAccessible::TextBoundaryType b
     return found;
 }
 
+bool HeldBy(const QWindow* window) {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    return modal != nullptr && window != modal;
+}
+
 int Scale(int value, int logicalOrigin, int nativeOrigin, qreal ratio) {
     return nativeOrigin + static_cast<int>(std::lround((value - logicalOrigin) * ratio));
 }
@@ -134,7 +140,10 @@ int Scale(int value, int logicalOrigin, int nativeOrigin, qreal ratio) {
 // modal box is up, the program's other windows take no input: their controls
 // report themselves unavailable, as the controls of a disabled window do, and
 // offer no action or edit until the box is closed.
-class ViewAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
+class ViewAccessible : public QAccessibleInterface,
+                       public QAccessibleTextInterface,
+                       public QAccessibleValueInterface,
+                       public QAccessibleTableInterface {
 public:
     explicit ViewAccessible(QAccessibleInterface* inner, bool qts = false)
         : inner_(QAccessible::uniqueId(inner)), qts_(qts) {}
@@ -156,8 +165,16 @@ public:
         return Inner() != nullptr ? Inner()->relations(match)
                                   : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
     }
+    // Qt 6.4: QAccessibleWidget::focusChild asks the interface of the widget's
+    // focus widget, which is the widget itself, so this view, once it has lost
+    // the focus: asked again from inside, the widget has no focused child;
+    // pinned by View.FocusIsFoundAfterItMovedOn.
     QAccessibleInterface* focusChild() const override {
-        return Inner() != nullptr ? Outer(Inner()->focusChild()) : nullptr;
+        if (Inner() == nullptr || askingFocus_) {
+            return nullptr;
+        }
+        const QScopedValueRollback asking(askingFocus_, true);
+        return Outer(Inner()->focusChild());
     }
     // Asked in screen pixels, answered from the children's screen rectangles.
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -248,12 +265,17 @@ public:
         return Inner() != nullptr ? Inner()->backgroundColor() : QColor();
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (Inner() == nullptr || (Blocked() && (type == QAccessible::ActionInterface ||
-                                                 type == QAccessible::EditableTextInterface))) {
+        if (Inner() == nullptr || (Blocked() && !Readable(type))) {
             return nullptr;
         }
         if (type == QAccessible::TextInterface) {
             return Text() != nullptr ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+        }
+        if (type == QAccessible::ValueInterface) {
+            return Value() != nullptr ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+        }
+        if (type == QAccessible::TableInterface) {
+            return Table() != nullptr ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
         }
         return Inner()->interface_cast(type);
     }
@@ -310,7 +332,7 @@ public:
                                          : ScreenPixels::ToLogical(point, Inner()->window()));
     }
     void scrollToSubstring(int start, int end) override {
-        if (Text() != nullptr) {
+        if (Text() != nullptr && !Blocked()) {
             Text()->scrollToSubstring(start, end);
         }
     }
@@ -334,15 +356,121 @@ public:
                                           AssistiveView::Stretch::After, start, end);
     }
 
+    // The value inside, set only while no modal box holds the window.
+    QVariant currentValue() const override {
+        return Value() != nullptr ? Value()->currentValue() : QVariant();
+    }
+    void setCurrentValue(const QVariant& value) override {
+        if (Value() != nullptr && !Blocked()) {
+            Value()->setCurrentValue(value);
+        }
+    }
+    QVariant maximumValue() const override {
+        return Value() != nullptr ? Value()->maximumValue() : QVariant();
+    }
+    QVariant minimumValue() const override {
+        return Value() != nullptr ? Value()->minimumValue() : QVariant();
+    }
+    QVariant minimumStepSize() const override {
+        return Value() != nullptr ? Value()->minimumStepSize() : QVariant();
+    }
+
+    // The table inside, its cells behind views as its children are, selected
+    // only while no modal box holds the window.
+    QAccessibleInterface* caption() const override {
+        return Table() != nullptr ? Outer(Table()->caption()) : nullptr;
+    }
+    QAccessibleInterface* summary() const override {
+        return Table() != nullptr ? Outer(Table()->summary()) : nullptr;
+    }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        return Table() != nullptr ? Outer(Table()->cellAt(row, column)) : nullptr;
+    }
+    int selectedCellCount() const override {
+        return Table() != nullptr ? Table()->selectedCellCount() : 0;
+    }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QList<QAccessibleInterface*> cells;
+        if (Table() != nullptr) {
+            for (QAccessibleInterface* cell : Table()->selectedCells()) {
+                if (QAccessibleInterface* outer = Outer(cell)) {
+                    cells.append(outer);
+                }
+            }
+        }
+        return cells;
+    }
+    QString columnDescription(int column) const override {
+        return Table() != nullptr ? Table()->columnDescription(column) : QString();
+    }
+    QString rowDescription(int row) const override {
+        return Table() != nullptr ? Table()->rowDescription(row) : QString();
+    }
+    int selectedColumnCount() const override {
+        return Table() != nullptr ? Table()->selectedColumnCount() : 0;
+    }
+    int selectedRowCount() const override {
+        return Table() != nullptr ? Table()->selectedRowCount() : 0;
+    }
+    int columnCount() const override { return Table() != nullptr ? Table()->columnCount() : 0; }
+    int rowCount() const override { return Table() != nullptr ? Table()->rowCount() : 0; }
+    QList<int> selectedColumns() const override {
+        return Table() != nullptr ? Table()->selectedColumns() : QList<int>();
+    }
+    QList<int> selectedRows() const override {
+        return Table() != nullptr ? Table()->selectedRows() : QList<int>();
+    }
+    bool isColumnSelected(int column) const override {
+        return Table() != nullptr && Table()->isColumnSelected(column);
+    }
+    bool isRowSelected(int row) const override {
+        return Table() != nullptr && Table()->isRowSelected(row);
+    }
+    bool selectRow(int row) override {
+        return Table() != nullptr && !Blocked() && Table()->selectRow(row);
+    }
+    bool selectColumn(int column) override {
+        return Table() != nullptr && !Blocked() && Table()->selectColumn(column);
+    }
+    bool unselectRow(int row) override {
+        return Table() != nullptr && !Blocked() && Table()->unselectRow(row);
+    }
+    bool unselectColumn(int column) override {
+        return Table() != nullptr && !Blocked() && Table()->unselectColumn(column);
+    }
+    void modelChange(QAccessibleTableModelChangeEvent* event) override {
+        if (Table() != nullptr) {
+            Table()->modelChange(event);
+        }
+    }
+
 private:
     QAccessibleTextInterface* Text() const {
         return Inner() != nullptr ? Inner()->textInterface() : nullptr;
     }
+    QAccessibleValueInterface* Value() const {
+        return Inner() != nullptr ? Inner()->valueInterface() : nullptr;
+    }
+    QAccessibleTableInterface* Table() const {
+        return Inner() != nullptr ? Inner()->tableInterface() : nullptr;
+    }
     QString WholeText() const { return text(0, characterCount()); }
 
-    bool Blocked() const {
-        const QWindow* modal = QGuiApplication::modalWindow();
-        return modal != nullptr && window() != modal;
+    bool Blocked() const { return HeldBy(window()); }
+    // While a modal box holds the window, only the interfaces that change
+    // nothing, or that change nothing through this view, are handed out:
+    // not actions, edits, nor any a later Qt adds (its selection).
+    static bool Readable(QAccessible::InterfaceType type) {
+        switch (type) {
+            case QAccessible::TextInterface:
+            case QAccessible::ValueInterface:
+            case QAccessible::TableInterface:
+            case QAccessible::TableCellInterface:
+            case QAccessible::ImageInterface:
+                return true;
+            default:
+                return false;
+        }
     }
 
     // A widget child comes wrapped from the factory already; a part (a tab, a
@@ -368,6 +496,7 @@ private:
     // The interface inside is Qt's own, not the library's.
     bool qts_;
     mutable std::map<QAccessible::Id, QAccessible::Id> parts_;
+    mutable bool askingFocus_ = false;
 };
 
 // A window blocked by a modal box, or freed when it closes, changes the state
@@ -495,6 +624,10 @@ void InstallFactory() {
 
 QAccessibleInterface* WrapPart(QAccessibleInterface* part) {
     return new ViewAccessible(part);
+}
+
+bool HeldByModal(const QWidget* widget) {
+    return HeldBy(widget->window()->windowHandle());
 }
 
 QAccessibleInterface* Unwrap(QAccessibleInterface* iface) {

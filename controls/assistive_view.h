@@ -36,6 +36,7 @@
 #include <QRect>
 #include <QString>
 
+class QWidget;
 class QWindow;
 
 namespace ScreenPixels {
@@ -71,6 +72,10 @@ QAccessibleInterface* WrapPart(QAccessibleInterface* part);
 // interface of the library's. Installed before any control installs its
 // factory, so that Qt asks the controls' factories first.
 void InstallFactory();
+
+// Whether a modal box other than the widget's own window is up: its input,
+// and what assistive technology asks of it, wait until the box is closed.
+bool HeldByModal(const QWidget* widget);
 
 // The interface inside a view, or the interface itself.
 QAccessibleInterface* Unwrap(QAccessibleInterface* iface);

@@ -405,8 +405,9 @@ public:
     QVariant currentValue() const override { return calendar_.Day(); }
     void setCurrentValue(const QVariant& value) override {
         TCalendar* calendar = &calendar_;
-        const int day = value.toInt();
-        Later(widget(), [calendar, day] { calendar->SetDay(day); });
+        if (const std::optional<int> day = Accessibility::WholeNumber(value)) {
+            Later(widget(), [calendar, day] { calendar->SetDay(*day); });
+        }
     }
     QVariant maximumValue() const override {
         return DaysInMonth(calendar_.Year(), calendar_.Month());

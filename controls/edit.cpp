@@ -130,7 +130,9 @@ public:
 
     QVariant currentValue() const override { return NumberIn(Edit()); }
     void setCurrentValue(const QVariant& value) override {
-        replaceText(0, characterCount(), QString::number(value.toInt()));
+        if (const std::optional<int> number = Accessibility::WholeNumber(value)) {
+            replaceText(0, characterCount(), QString::number(*number));
+        }
     }
     QVariant maximumValue() const override { return std::numeric_limits<int>::max(); }
     QVariant minimumValue() const override { return std::numeric_limits<int>::min(); }

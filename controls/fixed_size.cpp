@@ -151,7 +151,12 @@ private:
     void Exposed() {
         if (!own_.isValid()) {
             own_ = window_->size();
-            Declare();
+            // Qt 6.4: Qt commits a change of its limits at once, which would
+            // commit the window's geometry before its first frame (mutter warns
+            // it will end such a client), and draws that frame right after
+            // this; pinned by e2e.wayland.mutter.error_box.
+            QMetaObject::invokeMethod(
+                this, [this] { Declare(); }, Qt::QueuedConnection);
         }
         QWindow* handle = window_->windowHandle();
         // The configure is acknowledged with the surface's next commit, and Qt

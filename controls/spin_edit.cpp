@@ -142,8 +142,9 @@ public:
     QVariant currentValue() const override { return spinEdit_.Value(); }
     void setCurrentValue(const QVariant& value) override {
         TSpinEdit* spinEdit = &spinEdit_;
-        const Integer number = value.toInt();
-        Later(Edit(), [spinEdit, number] { spinEdit->SetValue(number); });
+        if (const std::optional<int> number = Accessibility::WholeNumber(value)) {
+            Later(Edit(), [spinEdit, number] { spinEdit->SetValue(*number); });
+        }
     }
     // Equal limits leave the value unlimited.
     QVariant maximumValue() const override {

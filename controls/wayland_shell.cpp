@@ -2,6 +2,7 @@
 #include "controls/wayland_shell.h"
 
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <wayland-client.h>
 #include <QEvent>
@@ -175,6 +176,17 @@ void ClearTitle(QWindow* window) {
     if (auto* toplevel = static_cast<wl_proxy*>(Resource("xdg_toplevel", window))) {
         wl_proxy_marshal_flags(toplevel, kSetTitle, nullptr, wl_proxy_get_version(toplevel), 0, "");
     }
+}
+
+void Remap(QWindow* window) {
+    if (!Active() || window == nullptr || window->handle() == nullptr) {
+        return;
+    }
+    // Qt 6.4: hiding the platform window alone destroys its surface and role,
+    // and showing it makes new ones, while the window and its widget stay
+    // shown (a dialog's modal loop goes on); pinned by e2e.wayland.sway.error_box.
+    window->handle()->setVisible(false);
+    window->handle()->setVisible(true);
 }
 
 void DeliverPendingEvents() {

@@ -20,6 +20,11 @@ enum class Apply { WithNextFrame, Now };
 // can still take a size the compositor forces on it).
 void DeclareMaximumSize(QWindow* window, const QSize& size, Apply when = Apply::WithNextFrame);
 
+// Shows the window anew, as a new window to the compositor, which puts it in
+// front with the focus where it gives none to a window that asks (sway); what
+// the window shows and its state stay.
+void Remap(QWindow* window);
+
 // Delivers what the window system has reported and Qt has queued: after a
 // configure, the window state that came with the size.
 void DeliverPendingEvents();

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+#include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -277,6 +279,88 @@ TEST_F(Interfaces, ControlsAreUnavailableWhileTheErrorBoxIsUp) {
         });
     ASSERT_EQ(boxes.size(), 1U);
     expectAvailable(true);
+}
+
+// Under the error box no interface changes the dialog, whatever a client asks
+// of it: the values, the month list's rows, the fields' texts and carets.
+TEST_F(Interfaces, NothingChangesTheDialogUnderTheErrorBox) {
+    QAccessibleInterface* monthList = nullptr;
+    QAccessibleInterface* monthBox =
+        QAccessible::queryAccessibleInterface(form->ComboBox1->Widget());
+    for (int i = 0; i < monthBox->childCount(); ++i) {
+        if (monthBox->child(i)->tableInterface() != nullptr) {
+            monthList = monthBox->child(i);
+        }
+    }
+    ASSERT_NE(monthList, nullptr);
+    const auto shown = [this] {
+        return std::vector<std::string>{form->SpinEdit1->Text(), form->Edit1->Text(),
+                                        form->Edit2->Text(), form->ComboBox1->Text(),
+                                        std::to_string(form->Calendar1->Day())};
+    };
+    const std::vector<std::string> before = shown();
+    const auto tryEverything = [&] {
+        Of(form->SpinEdit1)->valueInterface()->setCurrentValue(1999);
+        Of(form->Edit1)->valueInterface()->setCurrentValue(5);
+        Of(form->Calendar1)->valueInterface()->setCurrentValue(15);
+        monthList->tableInterface()->selectRow(3);
+        Of(form->Edit2)->textInterface()->setCursorPosition(1);
+        Of(form->Edit2)->textInterface()->setSelection(0, 0, 1);
+        Of(form->Edit2)->setText(QAccessible::Value, QStringLiteral("7"));
+        QApplication::processEvents();
+    };
+    const auto boxes = CaptureErrorBoxes([] { Application->ShowException("Fout"); },
+                                         [&](QMessageBox&) {
+                                             tryEverything();
+                                             EXPECT_EQ(shown(), before);
+                                             EXPECT_FALSE(form->Edit2->Widget()->hasFocus());
+                                         });
+    ASSERT_EQ(boxes.size(), 1U);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), before);
+    auto* minutes = qobject_cast<QLineEdit*>(form->Edit2->Widget());
+    EXPECT_FALSE(minutes->hasSelectedText());
+}
+
+// Work a client queued just before the box opened is dropped when it comes to
+// run under the box, as the user's input is held: no value lands under it and
+// no second box stacks on the first.
+TEST_F(Interfaces, WorkQueuedBeforeTheErrorBoxIsDropped) {
+    const std::string year = form->SpinEdit1->Text();
+    const std::string minutes = form->Edit2->Text();
+    const int day = form->Calendar1->Day();
+    const auto boxes = CaptureErrorBoxes([this, day] {
+        Of(form->SpinEdit1)->valueInterface()->setCurrentValue(99999);
+        Of(form->SpinEdit1)->valueInterface()->setCurrentValue(1999);
+        Of(form->Edit2)->valueInterface()->setCurrentValue(42);
+        Of(form->Calendar1)->valueInterface()->setCurrentValue(day == 15 ? 16 : 15);
+        Application->ShowException("Fout");
+    });
+    ASSERT_EQ(boxes.size(), 1U);
+    QApplication::processEvents();
+    EXPECT_EQ(form->SpinEdit1->Text(), year);
+    EXPECT_EQ(form->Edit2->Text(), minutes);
+    EXPECT_EQ(form->Calendar1->Day(), day);
+}
+
+// What a client sends as a value reads as the nearest whole number; what is
+// no number changes nothing.
+TEST_F(Interfaces, ValuesAreTakenAsTheNearestWholeNumber) {
+    QAccessibleValueInterface* year = Of(form->SpinEdit1)->valueInterface();
+    QAccessibleValueInterface* calendar = Of(form->Calendar1)->valueInterface();
+    const std::vector<std::pair<QVariant, std::string>> cases = {
+        {QVariant(2030.4), "2030"},
+        {QVariant(std::numeric_limits<double>::quiet_NaN()), "2030"},
+        {QVariant(QStringLiteral("geen getal")), "2030"},
+    };
+    for (const auto& [value, expected] : cases) {
+        year->setCurrentValue(value);
+        QApplication::processEvents();
+        EXPECT_EQ(form->SpinEdit1->Text(), expected) << value.toString().toStdString();
+    }
+    calendar->setCurrentValue(10.6);
+    QApplication::processEvents();
+    EXPECT_EQ(form->Calendar1->Day(), 11);
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/dialog_fixture.h"
@@ -216,6 +218,88 @@ TEST_F(Texts, PastedNulKeepsCountAndTextTheSameLength) {
         EXPECT_FALSE(read.contains(QChar(u'\0')));
         EXPECT_EQ(iface->text(QAccessible::Value), read);
     }
+}
+
+// Offsets and lengths from a client anywhere in int's range stand for the
+// nearest place in the text; none reaches past it or wraps around.
+TEST_F(Texts, EdgeOffsetsStandForTheNearestPlaceInTheText) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    auto* edit = qobject_cast<QLineEdit*>(form->Edit2->Widget());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+    QAccessibleTextInterface* text = iface->textInterface();
+    const QSignalBlocker quiet(edit);
+    edit->setText(QStringLiteral("34"));
+    const std::vector<std::tuple<int, int, QString>> reads = {{kMin, 1, "3"},   {0, kMax, "34"},
+                                                              {kMax, kMin, ""}, {kMin, kMin, ""},
+                                                              {1, kMax, "4"},   {-1, -1, ""}};
+    for (const auto& [start, end, expected] : reads) {
+        EXPECT_EQ(text->text(start, end), expected) << start << ", " << end;
+    }
+    const std::vector<std::tuple<int, int, int, int>> selections = {
+        {kMin, 1, 0, 1}, {0, kMax, 0, 2}, {kMax, kMax, -1, -1}, {1, kMin, 0, 1}};
+    for (const auto& [start, end, from, to] : selections) {
+        text->setSelection(0, start, end);
+        int selectedFrom = -1;
+        int selectedTo = -1;
+        if (edit->hasSelectedText()) {
+            selectedFrom = edit->selectionStart();
+            selectedTo = edit->selectionEnd();
+        }
+        EXPECT_EQ(selectedFrom, from) << start << ", " << end;
+        EXPECT_EQ(selectedTo, to) << start << ", " << end;
+    }
+    text->setCursorPosition(kMin);
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    text->setCursorPosition(kMax);
+    EXPECT_EQ(edit->cursorPosition(), 2);
+    EXPECT_TRUE(text->characterRect(kMax).isEmpty());
+    EXPECT_TRUE(text->characterRect(kMin).isEmpty());
+    EXPECT_FALSE(text->characterRect(1).isEmpty());
+
+    QAccessibleEditableTextInterface* editable = iface->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    const std::vector<std::tuple<int, int, QString, QString>> edits = {{kMin, 1, "", "4"},
+                                                                       {kMax, kMax, "5", "45"},
+                                                                       {kMin, kMin, "1", "145"},
+                                                                       {2, kMax, "", "14"},
+                                                                       {kMax, kMin, "", "14"}};
+    for (const auto& [start, end, inserted, after] : edits) {
+        editable->replaceText(start, end, inserted);
+        QApplication::processEvents();
+        EXPECT_EQ(edit->text(), after) << start << ", " << end;
+    }
+    editable->deleteText(kMin, kMax);
+    editable->insertText(kMin, QStringLiteral("12"));
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), "12");
+}
+
+// A reader measures every character of a field in turn, as the extents of the
+// whole text: for a field at its longest, 32,767 characters, that ends long
+// before the watchdog's time (it took 26 s when each measure laid out the text
+// before it), and the characters stand side by side.
+TEST_F(Texts, EveryCharacterOfTheLongestFieldIsMeasuredInTurn) {
+    auto* edit = qobject_cast<QLineEdit*>(form->Edit1->Widget());
+    const QSignalBlocker quiet(edit);
+    edit->setText(QString(edit->maxLength(), QChar(u'8')));
+    ASSERT_EQ(edit->text().size(), 32767);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit)->textInterface();
+    Watchdog watchdog;
+    watchdog.Asking("the extents of every character of a 32,767-character field");
+    QRect previous = text->characterRect(0);
+    QRect all = previous;
+    bool sideBySide = previous.width() > 0;
+    for (int offset = 1; offset < text->characterCount(); ++offset) {
+        const QRect rect = text->characterRect(offset);
+        sideBySide = sideBySide && rect.width() > 0 && rect.left() >= previous.left() &&
+                     rect.left() <= previous.right() + 1 && rect.top() == previous.top();
+        all |= rect;
+        previous = rect;
+    }
+    watchdog.Answered();
+    EXPECT_TRUE(sideBySide);
+    EXPECT_GT(all.width(), 32767);
 }
 
 }  // namespace

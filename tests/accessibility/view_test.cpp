@@ -21,9 +21,13 @@
 
 #include "controls/application.h"
 #include "controls/assistive_view.h"
+#include "controls/button.h"
+#include "controls/calendar.h"
+#include "controls/combo_box.h"
 #include "controls/edit.h"
 #include "controls/form.h"
 #include "controls/page_control.h"
+#include "controls/spin_edit.h"
 #include "tests/support/dialog_fixture.h"
 #include "tests/support/error_boxes.h"
 
@@ -228,6 +232,28 @@ TEST_F(View, AWidgetsInterfacesGoWithIt) {
     for (const QAccessible::Id id : inside) {
         EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
     }
+}
+
+// A time field that had the focus and lost it is asked for its focused child
+// (the question went back and forth between the view and Qt's interface
+// without end), and the window's focused child is where the focus is now.
+TEST_F(View, FocusIsFoundAfterItMovedOn) {
+    const std::vector<TWinControl*> had = {form->Edit1, form->Edit2, form->Edit3, form->Calendar1};
+    for (TWinControl* control : had) {
+        control->SetFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(control->Widget()->hasFocus());
+    }
+    form->Button1->SetFocus();
+    QApplication::processEvents();
+    // Qt's own answer for a field that had the focus is the field itself.
+    for (TWinControl* control : had) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control->Widget());
+        QAccessibleInterface* focused = iface->focusChild();
+        EXPECT_TRUE(focused == nullptr || focused == iface) << control->Name;
+    }
+    EXPECT_EQ(Window()->focusChild(),
+              QAccessible::queryAccessibleInterface(form->Button1->Widget()));
 }
 
 }  // namespace

@@ -101,6 +101,12 @@ error_box)
         [ $centre_y -gt "$dialog_top" ] && [ $centre_y -lt $((dialog_top + ${WL_SIZE#*x})) ] ||
         fail "the error box ($WD_BOX_SIZE at $box_left,$box_top) is not over the dialog ($WL_SIZE at $dialog_left,$dialog_top)"
     wd_expect_max_size_in_effect
+    # A click on the dialog beside the box leaves the box over it and active,
+    # as a modal box stays over the window it holds.
+    wl_click 12 $((${WL_SIZE#*x} - WL_CAPTION - 14))
+    e2e_expect_running "a click on the dialog under the error box"
+    e2e_poll wd_box_corner >/dev/null ||
+        fail "a click on the dialog put the error box behind it or left it inactive"
     # The box outlives every request and its closing after them.
     [ "$WD_DESKTOP" != kwin ] || wd_kwin_watch
     for request in $(requests); do
@@ -116,6 +122,11 @@ error_box)
     wd_expect_no_larger_buffer
     ask close
     e2e_expect_exit 0 "the ${WD_DESKTOP} close request after the error box"
+    # No window's geometry was committed before its first frame: mutter warns
+    # that it will end a client that does.
+    if [ "$WD_DESKTOP" = mutter ] && grep -q "Invalid window geometry" "$E2E_TMP/mutter.log"; then
+        fail "mutter: $(grep -m1 "Invalid window geometry" "$E2E_TMP/mutter.log")"
+    fi
     ;;
 kiosk)
     [ "$WL_LEFT $WL_TOP" = "$(((WL_OUTPUT[0] - ${WL_SIZE%x*}) / 2)) $(((WL_OUTPUT[1] - ${WL_SIZE#*x}) / 2))" ] ||
