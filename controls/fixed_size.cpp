@@ -14,7 +14,6 @@
 namespace {
 
 constexpr Qt::WindowStates kImposed = Qt::WindowMaximized | Qt::WindowFullScreen;
-const char* const kKeeperName = "FixedSizeKeeper";
 
 // Holds a Wayland window at its size. Qt declares no largest size for it (Qt
 // would refuse a forced size, and a maximised window that commits another
@@ -22,7 +21,6 @@ const char* const kKeeperName = "FixedSizeKeeper";
 class Keeper : public QObject {
 public:
     Keeper(QWidget* window, QSize size) : QObject(window), window_(window), own_(size) {
-        setObjectName(QLatin1String(kKeeperName));
         // The rest around the dialog in a forced larger frame shows nothing.
         window->setAttribute(Qt::WA_TranslucentBackground);
         window->setAutoFillBackground(false);
@@ -199,8 +197,14 @@ private:
     bool imposed_ = false;
 };
 
+// Keeper has no Q_OBJECT (it needs no meta-object), so it is found by its C++ type.
 Keeper* KeeperOf(const QWidget* window) {
-    return window->findChild<Keeper*>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly);
+    for (QObject* child : window->children()) {
+        if (auto* keeper = dynamic_cast<Keeper*>(child)) {
+            return keeper;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
