@@ -69,8 +69,8 @@ protected:
                 // A message box fixes its size again on a new layout; the
                 // window must still be able to take a forced size.
                 if (own_.isValid()) {
-                    QMetaObject::invokeMethod(
-                        this, [this] { Declare(); }, Qt::QueuedConnection);
+                    const auto declare = [this] { Declare(); };
+                    QMetaObject::invokeMethod(this, declare, Qt::QueuedConnection);
                 }
                 break;
             default:
