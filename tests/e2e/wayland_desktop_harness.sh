@@ -61,12 +61,13 @@ wd_start() {
 }
 
 # The window's size, as in the weston harness: everything from its corner on
-# that differs from the empty desktop (mutter's is a gradient), read once the
-# compositor has painted it.
+# that differs from the empty desktop (mutter's is a gradient, which mutter 48
+# dithers anew on each frame: a difference of a level or two is the desktop),
+# read once the compositor has painted it.
 wl_window_size_is() {
     local box
     box=$(wl_screen "$E2E_TMP/desktop.png" -compose difference -composite \
-        -crop "${WL_OUTPUT[0]}x${WL_OUTPUT[1]}+$WL_LEFT+$WL_TOP" +repage -threshold 0 \
+        -crop "${WL_OUTPUT[0]}x${WL_OUTPUT[1]}+$WL_LEFT+$WL_TOP" +repage -threshold 1% \
         -format '%@' info:) || return 1
     [ "${box%%+*}" = "$1" ]
 }
@@ -280,4 +281,6 @@ wd_kwin_script() {
 
 # The program's window in a KWin script (KWin 6 lists windows with windowList,
 # KWin 5.27 with clientList).
+# The active window: KWin 6 calls it activeWindow, KWin 5.27 activeClient.
+WD_KWIN_ACTIVE='(workspace.activeWindow || workspace.activeClient)'
 WD_KWIN_WINDOW='(workspace.windowList ? workspace.windowList() : workspace.clientList()).filter(function (c) { return c.caption.indexOf("Datum en tijd") >= 0; })[0]'
