@@ -3,11 +3,15 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QItemDelegate>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "controls/accessible.h"
@@ -33,6 +37,38 @@ QPalette SharedPalette(const QPalette& palette) {
     shared.push_back(palette);
     return palette;
 }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.8: the list's item delegate sizes a row by the font's line height
+// rounded to whole pixels each way (12 pixels for the dialog's font), where Qt
+// 6.4 rounded the font's own line height up (13); the rows keep the 6.4 height,
+// taken from the font's design ascender and descender (its hhea table). Pinned
+// by Layout.OpenMonthListShowsEightRowsOfThirteenPixels.
+int DesignLineHeight(const QFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray hhea = raw.fontTable("hhea");
+    if (hhea.size() < 8 || raw.unitsPerEm() <= 0) {
+        return 0;
+    }
+    const auto at = [&hhea](int offset) {
+        return static_cast<int16_t>((static_cast<uint8_t>(hhea[offset]) << 8) |
+                                    static_cast<uint8_t>(hhea[offset + 1]));
+    };
+    const double units = at(4) - at(6);  // ascender minus the (negative) descender
+    return static_cast<int>(std::ceil(units * raw.pixelSize() / raw.unitsPerEm() - 1e-6));
+}
+
+class ListRowDelegate : public QItemDelegate {
+public:
+    using QItemDelegate::QItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), DesignLineHeight(option.font)));
+        return size;
+    }
+};
+#endif
 
 // The edit field: typed characters go through auto-completion first, and
 // Backspace always reports a change.
@@ -112,6 +148,9 @@ public:
         setCompleter(nullptr);
         setInsertPolicy(QComboBox::NoInsert);
         setMaxVisibleItems(kDropDownCount);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        setItemDelegate(new ListRowDelegate(this));
+#endif
         setFrame(true);
         disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
         disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -103,6 +105,23 @@ TEST_F(Layout, EveryControlSitsAtItsPlaceInWindowCoordinates) {
 
 // Labels size themselves to their caption, one line high, and grow to the
 // right; with this face every designed width is met within a few pixels.
+// The open month list shows eight of its twelve months, 13 pixels a row, on
+// every Qt: the height the classic list has for the dialog's font.
+TEST_F(Layout, OpenMonthListShowsEightRowsOfThirteenPixels) {
+    CreateAndShow();
+    auto* combo = static_cast<QComboBox*>(form->ComboBox1->Widget());
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    for (int row = 0; row < 8; ++row) {
+        const QRect item = view->visualRect(combo->model()->index(row, 0));
+        EXPECT_EQ(item.top(), 13 * row) << row;
+        EXPECT_EQ(item.height(), 13) << row;
+    }
+    EXPECT_EQ(view->viewport()->height(), 8 * 13);
+    combo->hidePopup();
+}
+
 TEST_F(Layout, LabelsSizeThemselvesToTheirCaption) {
     CreateAndShow();
     const TForm1& f = *form;
