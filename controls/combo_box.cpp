@@ -6,15 +6,14 @@
 #include <QItemDelegate>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRawFont>
 #include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 #include "controls/accessible.h"
+#include "controls/look.h"
 
 namespace {
 
@@ -44,27 +43,15 @@ QPalette SharedPalette(const QPalette& palette) {
 // 6.4 rounded the font's own line height up (13); the rows keep the 6.4 height,
 // taken from the font's design ascender and descender (its hhea table). Pinned
 // by Layout.OpenMonthListShowsEightRowsOfThirteenPixels.
-int DesignLineHeight(const QFont& font) {
-    const QRawFont raw = QRawFont::fromFont(font);
-    const QByteArray hhea = raw.fontTable("hhea");
-    if (hhea.size() < 8 || raw.unitsPerEm() <= 0) {
-        return 0;
-    }
-    const auto at = [&hhea](int offset) {
-        return static_cast<int16_t>((static_cast<uint8_t>(hhea[offset]) << 8) |
-                                    static_cast<uint8_t>(hhea[offset + 1]));
-    };
-    const double units = at(4) - at(6);  // ascender minus the (negative) descender
-    return static_cast<int>(std::ceil(units * raw.pixelSize() / raw.unitsPerEm() - 1e-6));
-}
-
 class ListRowDelegate : public QItemDelegate {
 public:
     using QItemDelegate::QItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(size.height(), DesignLineHeight(option.font)));
+        const DesignMetrics design = FontDesignMetrics(option.font);
+        const int line = static_cast<int>(std::ceil(design.ascent + design.descent - 1e-6));
+        size.setHeight(std::max(size.height(), line));
         return size;
     }
 };

@@ -122,6 +122,30 @@ TEST_F(Layout, OpenMonthListShowsEightRowsOfThirteenPixels) {
     combo->hidePopup();
 }
 
+// Both check boxes' captions stand on the same rows on every Qt: their ink
+// (from the cap height to the descenders) spans rows 4 to 13 of the 17-pixel
+// control, right of the box.
+TEST_F(Layout, CheckBoxCaptionsSitWhereTheClassicLookPutsThem) {
+    CreateAndShow();
+    for (const TControl* box : {static_cast<const TControl*>(form->CheckBox1),
+                                static_cast<const TControl*>(form->CheckBox2)}) {
+        const QImage image = box->Widget()->grab().toImage();
+        ASSERT_EQ(image.height(), 17);
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 20; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 100) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+            }
+        }
+        EXPECT_EQ(first, 4) << box->Name;
+        EXPECT_EQ(last, 13) << box->Name;
+    }
+}
+
 TEST_F(Layout, LabelsSizeThemselvesToTheirCaption) {
     CreateAndShow();
     const TForm1& f = *form;
