@@ -81,7 +81,18 @@ wd_desktop_painted() {
         [ "$(convert "$E2E_TMP/desktop.png" -unique-colors -format '%w #%[hex:u.p{0,0}]' info:)" = \
             "1 $WL_DESKTOP_COLOR" ]
         ;;
-    mutter) [ "$(convert "$E2E_TMP/desktop.png" -format '%[fx:mean > 0.01]' info:)" = 1 ] ;;
+    mutter)
+        # Painted, and settled: mutter 48 may still show its pointer where it
+        # started on the first frames after the move aside.
+        [ "$(convert "$E2E_TMP/desktop.png" -format '%[fx:mean > 0.01]' info:)" = 1 ] || return 1
+        if [ -e "$E2E_TMP/desktop-before.png" ] &&
+            [ "$(convert "$E2E_TMP/desktop-before.png" "$E2E_TMP/desktop.png" -compose difference \
+                -composite -threshold 1% -format '%[fx:maxima == 0]' info:)" = 1 ]; then
+            return 0
+        fi
+        cp "$E2E_TMP/desktop.png" "$E2E_TMP/desktop-before.png"
+        return 1
+        ;;
     esac
 }
 
