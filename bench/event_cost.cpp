@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     TimerSource::SetManual(true);
     Application->CreateForm(Form1);
     Form1->Show();
-    QApplication::setActiveWindow(Form1->Widget());
+    Form1->Widget()->activateWindow();
     if (!QTest::qWaitForWindowActive(Form1->Widget())) {
         std::fprintf(stderr, "event_cost: the dialog did not become active\n");
         return 2;

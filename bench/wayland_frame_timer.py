@@ -16,7 +16,8 @@ import sys
 import threading
 import time
 
-MESSAGE = re.compile(rb"^\[ *(\d+)\.(\d+)\] +-> wl_surface@(\d+)\.(attach|commit)\((.*)\)")
+# libwayland 1.23 writes name#id and may name the queue ({...}); 1.21 name@id.
+MESSAGE = re.compile(rb"^\[ *(\d+)\.(\d+)\] +(?:\{[^}]*\} +)?-> wl_surface[@#](\d+)\.(attach|commit)\((.*)\)")
 
 
 WRAP = 2 ** 32

@@ -22,7 +22,27 @@ add_custom_target(datum_package_files ALL DEPENDS ${datum_gzipped})
 install(FILES ${CMAKE_BINARY_DIR}/datum.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES packaging/lintian-overrides
+# AppStream 1.0 (Debian 13) warns that the metainfo names no homepage, and
+# lintian passes that on as a failed validation. The project has no homepage to
+# give (as it has no mail domain): where appstreamcli knows that tag, the
+# package says so to lintian. tests/package/ still validates the metainfo with
+# only that one tag lowered.
+set(datum_lintian_overrides ${CMAKE_BINARY_DIR}/lintian-overrides)
+file(READ ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides datum_overrides)
+find_program(DATUM_APPSTREAMCLI appstreamcli)
+if(DATUM_APPSTREAMCLI)
+  execute_process(COMMAND ${DATUM_APPSTREAMCLI} validate --no-net
+                          --override=url-homepage-missing=pedantic
+                          ${CMAKE_SOURCE_DIR}/resources/nl.datum.datum.metainfo.xml
+                  RESULT_VARIABLE datum_homepage_tag_known OUTPUT_QUIET ERROR_QUIET)
+  if(datum_homepage_tag_known EQUAL 0)
+    string(APPEND datum_overrides
+           "# AppStream 1.0: the metainfo names no homepage, since the project has none.\n"
+           "datum: appstream-metadata-validation-failed *\n")
+  endif()
+endif()
+file(CONFIGURE OUTPUT ${datum_lintian_overrides} CONTENT "${datum_overrides}" @ONLY)
+install(FILES ${datum_lintian_overrides}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME datum)
 
 # A stripped program, as dh_strip leaves it: without the compilers' notes either.
@@ -52,7 +72,10 @@ with a clock face, a world map with time zones and a page that imitates
 time synchronisation over the internet.
 
 It is a demonstration only: it changes no setting, never sets the clock,
-contacts no server and reads or writes no file.]])
+contacts no server and reads or writes no file.
+
+Under Wayland it uses one call of Qt's private platform API, so the package
+depends on the exact Qt build it was made with.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

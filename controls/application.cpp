@@ -144,7 +144,7 @@ bool DesktopBusPresent() {
     if (runtime == nullptr || *runtime == '\0') {
         return false;
     }
-    struct stat socket {};
+    struct stat socket = {};
     const std::string path = std::string(runtime) + "/bus";
     return stat(path.c_str(), &socket) == 0 && S_ISSOCK(socket.st_mode) &&
            socket.st_uid == getuid();

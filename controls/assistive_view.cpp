@@ -251,6 +251,12 @@ public:
             return state;
         }
         state = Inner()->state();
+        if (InHiddenView()) {
+            // The items of a list not shown (a closed drop-down box's) are
+            // hidden and hold no focus; Qt 6.8 reports the current one focused.
+            state.invisible = true;
+            state.focused = false;
+        }
         if (Blocked()) {
             state.disabled = true;
             state.focusable = false;
@@ -471,6 +477,19 @@ private:
             default:
                 return false;
         }
+    }
+
+    // A part (no object of its own) whose nearest widget is not visible.
+    bool InHiddenView() const {
+        if (Inner()->object() != nullptr) {
+            return false;
+        }
+        for (QAccessibleInterface* up = Inner()->parent(); up != nullptr; up = up->parent()) {
+            if (const auto* widget = qobject_cast<const QWidget*>(up->object())) {
+                return !widget->isVisible();
+            }
+        }
+        return false;
     }
 
     // A widget child comes wrapped from the factory already; a part (a tab, a

@@ -2,6 +2,12 @@
 #include "controls/check_box.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+#include "controls/look.h"
 
 namespace {
 
@@ -13,6 +19,51 @@ public:
 
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8: the style centres the caption by the font's line height rounded
+    // to whole pixels each way, which puts it a pixel lower than Qt 6.4, which
+    // centred the font's unrounded line; the caption is drawn where 6.4 put
+    // it, as the style draws the control otherwise. Pinned by
+    // Layout.CheckBoxCaptionsSitWhereTheClassicLookPutsThem.
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QPoint shift(
+            0, CaptionShift(style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this)));
+        QStyleOptionButton part = option;
+        part.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+        painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, part);
+        part.rect =
+            style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).translated(shift);
+        painter.drawControl(QStyle::CE_CheckBoxLabel, part);
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.rect = style()
+                             ->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this)
+                             .translated(shift);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+
+private:
+    // Where a centred line's baseline falls with the design metrics, less
+    // where it falls with Qt's rounded ones.
+    int CaptionShift(const QRect& contents) const {
+        const DesignMetrics design = FontDesignMetrics(font());
+        if (design.ascent <= 0) {
+            return 0;
+        }
+        const QFontMetricsF rounded(font());
+        const auto baseline = [&contents](double ascent, double descent) {
+            return qRound(contents.top() + (contents.height() - ascent - descent) / 2 + ascent);
+        };
+        return baseline(design.ascent, design.descent) -
+               baseline(rounded.ascent(), rounded.descent());
+    }
+#endif
 };
 
 }  // namespace

@@ -3,14 +3,17 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QItemDelegate>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "controls/accessible.h"
+#include "controls/look.h"
 
 namespace {
 
@@ -33,6 +36,26 @@ QPalette SharedPalette(const QPalette& palette) {
     shared.push_back(palette);
     return palette;
 }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.8: the list's item delegate sizes a row by the font's line height
+// rounded to whole pixels each way (12 pixels for the dialog's font), where Qt
+// 6.4 rounded the font's own line height up (13); the rows keep the 6.4 height,
+// taken from the font's design ascender and descender (its hhea table). Pinned
+// by Layout.OpenMonthListShowsEightRowsOfThirteenPixels.
+class ListRowDelegate : public QItemDelegate {
+public:
+    using QItemDelegate::QItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QItemDelegate::sizeHint(option, index);
+        const DesignMetrics design = FontDesignMetrics(option.font);
+        const int line = static_cast<int>(std::ceil(design.ascent + design.descent - 1e-6));
+        size.setHeight(std::max(size.height(), line));
+        return size;
+    }
+};
+#endif
 
 // The edit field: typed characters go through auto-completion first, and
 // Backspace always reports a change.
@@ -112,6 +135,9 @@ public:
         setCompleter(nullptr);
         setInsertPolicy(QComboBox::NoInsert);
         setMaxVisibleItems(kDropDownCount);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        setItemDelegate(new ListRowDelegate(this));
+#endif
         setFrame(true);
         disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
         disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);

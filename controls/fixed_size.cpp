@@ -14,7 +14,6 @@
 namespace {
 
 constexpr Qt::WindowStates kImposed = Qt::WindowMaximized | Qt::WindowFullScreen;
-const char* const kKeeperName = "FixedSizeKeeper";
 const char* const kStateKeeperName = "FixedSizeStateKeeper";
 
 // A maximised or full-screen window must show the compositor's size until
@@ -61,7 +60,6 @@ private:
 class Keeper : public QObject {
 public:
     Keeper(QWidget* window, QSize size) : QObject(window), window_(window), own_(size) {
-        setObjectName(QLatin1String(kKeeperName));
         // The rest around the dialog in a forced larger frame shows nothing.
         window->setAttribute(Qt::WA_TranslucentBackground);
         window->setAutoFillBackground(false);
@@ -111,8 +109,8 @@ protected:
                 // A message box fixes its size again on a new layout; the
                 // window must still be able to take a forced size.
                 if (own_.isValid()) {
-                    QMetaObject::invokeMethod(
-                        this, [this] { Declare(); }, Qt::QueuedConnection);
+                    const auto declare = [this] { Declare(); };
+                    QMetaObject::invokeMethod(this, declare, Qt::QueuedConnection);
                 }
                 break;
             default:
@@ -245,8 +243,14 @@ private:
     bool framed_ = false;
 };
 
+// Keeper has no Q_OBJECT (it needs no meta-object), so it is found by its C++ type.
 Keeper* KeeperOf(const QWidget* window) {
-    return window->findChild<Keeper*>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly);
+    for (QObject* child : window->children()) {
+        if (auto* keeper = dynamic_cast<Keeper*>(child)) {
+            return keeper;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "controls/look.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QRawFont>
+#include <cstdint>
 
 QColor ToQColor(TColor color) {
     const Rgb rgb = ColorToRgb(color);
@@ -23,6 +26,21 @@ QFont DialogFont(bool underline) {
     }
     font.setUnderline(underline);
     return font;
+}
+
+DesignMetrics FontDesignMetrics(const QFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray hhea = raw.fontTable("hhea");
+    if (hhea.size() < 8 || raw.unitsPerEm() <= 0) {
+        return {};
+    }
+    const auto at = [&hhea](int offset) {
+        return static_cast<int16_t>((static_cast<uint8_t>(hhea[offset]) << 8) |
+                                    static_cast<uint8_t>(hhea[offset + 1]));
+    };
+    const double scale = raw.pixelSize() / raw.unitsPerEm();
+    // The descender is negative: below the baseline.
+    return {at(4) * scale, -at(6) * scale};
 }
 
 void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color) {

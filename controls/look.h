@@ -16,3 +16,12 @@ QPalette ClassicPalette();
 void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color);
 // Height of one line of dialog text.
 constexpr int kTextHeight = 13;
+
+// The font's ascent and descent in pixels as its design gives them (its hhea
+// table), unrounded: Qt 6.4's metrics for a hinted font, where Qt 6.8 rounds
+// each to whole pixels. Zero where the font has no such table.
+struct DesignMetrics {
+    double ascent = 0;
+    double descent = 0;
+};
+DesignMetrics FontDesignMetrics(const QFont& font);

@@ -3,11 +3,14 @@
 // dialog filled on Wednesday 20 March 2024.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <limits>
 #include <string>
@@ -243,6 +246,46 @@ TEST_F(Interfaces, DropDownBoxesGoByTheirNames) {
     const auto named = labels.front().first->relations(QAccessible::Labelled);
     ASSERT_EQ(named.size(), 1);
     EXPECT_EQ(named.front().first, Of(form->ComboBox2));
+}
+
+// A closed box's list and its items are hidden and hold no focus, whatever
+// item is current: a reader following the focus hears the box's field, not an
+// item of its list. Once the list is open its items show.
+TEST_F(Interfaces, ClosedDropDownListIsHiddenAndUnfocused) {
+    const std::pair<const TComboBox*, const char*> boxes[] = {
+        {form->ComboBox1, "maand"}, {form->ComboBox3, "tijdzone"}, {form->ComboBox2, "server"}};
+    for (const auto& [box, name] : boxes) {
+        std::vector<QAccessibleInterface*> pending{Of(box)};
+        int items = 0;
+        while (!pending.empty()) {
+            QAccessibleInterface* iface = pending.back();
+            pending.pop_back();
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleInterface* child = iface->child(i);
+                if (child == nullptr || child->role() == QAccessible::EditableText) {
+                    continue;
+                }
+                if (child->role() == QAccessible::ListItem) {
+                    ++items;
+                }
+                EXPECT_FALSE(child->state().focused)
+                    << name << ": " << child->text(QAccessible::Name).toStdString();
+                EXPECT_TRUE(child->state().invisible)
+                    << name << ": " << child->text(QAccessible::Name).toStdString();
+                pending.push_back(child);
+            }
+        }
+        EXPECT_GT(items, 0) << name;
+    }
+    auto* month = qobject_cast<QComboBox*>(form->ComboBox1->Widget());
+    ASSERT_NE(month, nullptr);
+    month->showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(month->view()->window()));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(month->view());
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->childCount(), 2);
+    EXPECT_FALSE(list->child(2)->state().invisible);
+    month->hidePopup();
 }
 
 // While the error box is up the dialog's controls, Qt's own and the library's

@@ -139,6 +139,9 @@ MONTHS = ["januari", "februari", "maart", "april", "mei", "juni", "juli", "augus
           "september", "oktober", "november", "december"]
 
 
+# A push button's role: "drukknop" in Orca 43, "knop" in Orca 48.
+BUTTON = r"(?:druk)?knop\b"
+
 # "De tijd is op 14-12-2026  13:05:09 met ntp.time.nl gesynchroniseerd.
 # Volgende synchronisatie: 21-12-2026  13:05:09"
 MOMENT = r"\d{1,2}-\d{1,2}-\d{4} +\d{1,2}:\d\d:\d\d"
@@ -226,9 +229,9 @@ def STEPS(window):
                   r"verbinding staat\. Raadpleeg Help en ondersteuning voor meer informatie over "
                   r"tijdsynchronisatie"], ()),
         ("server box", lambda: keys("Tab"), [r"\bserver\b.*keuzemenu"], ()),
-        ("sync button", lambda: keys("Tab"), [r"Nu synchroniseren drukknop", STATUS], ()),
+        ("sync button", lambda: keys("Tab"), [r"Nu synchroniseren " + BUTTON, STATUS], ()),
         # The new status is told as a notice, the button not read again.
-        ("synchronise", lambda: keys("space"), [r"melding " + STATUS], [r"drukknop"]),
+        ("synchronise", lambda: keys("space"), [r"melding " + STATUS], [BUTTON]),
     ]
 
 
@@ -240,7 +243,7 @@ def close_dialog(orca):
     orca.mark()
     keys("shift+Tab", "shift+Tab")
     wait_for_phrases(orca, [r"aankruisvakje"], "back to the check box")
-    step(orca, "check box", lambda: keys("space"), [r"\bOK drukknop"])
+    step(orca, "check box", lambda: keys("space"), [r"\bOK " + BUTTON])
     # A page turned from outside the page control is told; the focus stays
     # on "OK", so that Enter then ends the program.
     step(orca, "page from OK", lambda: keys("ctrl+Tab"), [r"melding Datum en tijd"])

@@ -25,10 +25,38 @@ def main():
     settings.timeoutTime = 60
     # No speech server: the client library would start a speech-dispatcher.
     speech.init = lambda: None
-    manager = orca.getSettingsManager()
-    manager.activate(None, {})
-    sys.path.insert(0, manager.getPrefsDir())
+    if hasattr(orca, "getSettingsManager"):  # Orca 43
+        manager = orca.getSettingsManager()
+        manager.activate(None, {})
+        prefs_dir = manager.getPrefsDir()
+    else:  # Orca 48
+        from orca import settings_manager
+        manager = settings_manager.get_manager()
+        manager.activate(None, {})
+        prefs_dir = manager.get_prefs_dir()
+        log_utterances_like_orca_43()
+    sys.path.insert(0, prefs_dir)
     return orca.main()
+
+
+def log_utterances_like_orca_43():
+    """Orca 48 writes what it says only into its debug output, beside the voice:
+    here it goes to the speech log as Orca 43 puts it there, one line each."""
+    from orca import speech
+    log = logging.getLogger("speech")
+    log.setLevel(logging.INFO)
+
+    def logged(function, text_of):
+        def wrapper(*args, **kwargs):
+            log.info("SPEECH OUTPUT: '%s'", text_of(*args, **kwargs))
+            return function(*args, **kwargs)
+        return wrapper
+
+    speech._speak = logged(speech._speak, lambda text, *rest: text)
+    speech.speak_character = logged(speech.speak_character, lambda character, *rest, **kw: character)
+    speech.speak_key_event = logged(
+        speech.speak_key_event,
+        lambda event, *rest, **kw: f"{event.get_key_name()} {event.get_locking_state_string()}".strip())
 
 
 if __name__ == "__main__":

@@ -63,7 +63,7 @@ protected:
         other->SetBounds(180, 8, 40, 20);
         SetClock({});
         form.Show();
-        QApplication::setActiveWindow(form.Widget());
+        form.Widget()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
     }
     void TearDown() override { LoadFormatSettingsFromLocale(); }

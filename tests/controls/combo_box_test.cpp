@@ -39,7 +39,7 @@ protected:
             seen.push_back(box->Text() + " " + std::to_string(box->ItemIndex()));
         };
         form.Show();
-        QApplication::setActiveWindow(form.Widget());
+        form.Widget()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
     }
 

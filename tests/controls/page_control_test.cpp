@@ -28,7 +28,7 @@ protected:
         button->SetBounds(10, 170, 75, 23);
         form.ApplyTabOrder();
         form.Show();
-        QApplication::setActiveWindow(form.Widget());
+        form.Widget()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
     }
     int Page() const { return pages->ActivePage()->PageIndex(); }

@@ -39,7 +39,7 @@ protected:
         spin->OnUpClick = [this](TObject*) { ++ups; };
         spin->OnDownClick = [this](TObject*) { ++downs; };
         form.Show();
-        QApplication::setActiveWindow(form.Widget());
+        form.Widget()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
         edit->SetFocus();
         QApplication::processEvents();

@@ -37,7 +37,7 @@ protected:
         spin->SetValue(2000);
         spin->OnChange = [this](TObject*) { seen.push_back(spin->Text()); };
         form.Show();
-        QApplication::setActiveWindow(form.Widget());
+        form.Widget()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
         other->SetFocus();
         TimerSource::SetManual(true);

@@ -30,14 +30,14 @@ protected:
         QWidget other;
         other.resize(100, 100);
         other.show();
-        QApplication::setActiveWindow(&other);
+        other.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         ASSERT_FALSE(form->Widget()->isActiveWindow());
         ActivateDialogAgain();
     }
 
     void ActivateDialogAgain() {
-        QApplication::setActiveWindow(form->Widget());
+        form->Widget()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
         QApplication::processEvents();
     }

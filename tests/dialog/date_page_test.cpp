@@ -83,7 +83,7 @@ protected:
             texts.push_back(box.text);
         }
         if (!texts.empty()) {
-            QApplication::setActiveWindow(form->Widget());
+            form->Widget()->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
         }
         return texts;

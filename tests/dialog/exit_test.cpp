@@ -46,7 +46,7 @@ TEST_F(Exit, AClickOnOkEndsTheRunningApplication) {
     QObject context;
     bool timedOut = false;
     QTimer::singleShot(0, &context, [this] {
-        QApplication::setActiveWindow(form->Widget());
+        form->Widget()->activateWindow();
         QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
     });
     QTimer::singleShot(5000, &context, [&timedOut] {

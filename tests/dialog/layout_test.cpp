@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -103,6 +105,47 @@ TEST_F(Layout, EveryControlSitsAtItsPlaceInWindowCoordinates) {
 
 // Labels size themselves to their caption, one line high, and grow to the
 // right; with this face every designed width is met within a few pixels.
+// The open month list shows eight of its twelve months, 13 pixels a row, on
+// every Qt: the height the classic list has for the dialog's font.
+TEST_F(Layout, OpenMonthListShowsEightRowsOfThirteenPixels) {
+    CreateAndShow();
+    auto* combo = static_cast<QComboBox*>(form->ComboBox1->Widget());
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    for (int row = 0; row < 8; ++row) {
+        const QRect item = view->visualRect(combo->model()->index(row, 0));
+        EXPECT_EQ(item.top(), 13 * row) << row;
+        EXPECT_EQ(item.height(), 13) << row;
+    }
+    EXPECT_EQ(view->viewport()->height(), 8 * 13);
+    combo->hidePopup();
+}
+
+// Both check boxes' captions stand on the same rows on every Qt: their ink
+// (from the cap height to the descenders) spans rows 4 to 13 of the 17-pixel
+// control, right of the box.
+TEST_F(Layout, CheckBoxCaptionsSitWhereTheClassicLookPutsThem) {
+    CreateAndShow();
+    for (const TControl* box : {static_cast<const TControl*>(form->CheckBox1),
+                                static_cast<const TControl*>(form->CheckBox2)}) {
+        const QImage image = box->Widget()->grab().toImage();
+        ASSERT_EQ(image.height(), 17);
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 20; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 100) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+            }
+        }
+        EXPECT_EQ(first, 4) << box->Name;
+        EXPECT_EQ(last, 13) << box->Name;
+    }
+}
+
 TEST_F(Layout, LabelsSizeThemselvesToTheirCaption) {
     CreateAndShow();
     const TForm1& f = *form;

@@ -236,7 +236,7 @@ TEST_F(TimeFields, UnconvertibleTextShowsTheErrorAndChangesNothing) {
         // The error moved no focus: the window still has the field as its focus,
         // which a window manager gives back when it activates the window again.
         EXPECT_EQ(form->Widget()->focusWidget(), row.edit->Widget());
-        QApplication::setActiveWindow(form->Widget());
+        form->Widget()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
         EXPECT_TRUE(row.edit->Focused());
     }

@@ -61,12 +61,13 @@ wd_start() {
 }
 
 # The window's size, as in the weston harness: everything from its corner on
-# that differs from the empty desktop (mutter's is a gradient), read once the
-# compositor has painted it.
+# that differs from the empty desktop (mutter's is a gradient, which mutter 48
+# dithers anew on each frame: a difference of a level or two is the desktop),
+# read once the compositor has painted it.
 wl_window_size_is() {
     local box
     box=$(wl_screen "$E2E_TMP/desktop.png" -compose difference -composite \
-        -crop "${WL_OUTPUT[0]}x${WL_OUTPUT[1]}+$WL_LEFT+$WL_TOP" +repage -threshold 0 \
+        -crop "${WL_OUTPUT[0]}x${WL_OUTPUT[1]}+$WL_LEFT+$WL_TOP" +repage -threshold 1% \
         -format '%@' info:) || return 1
     [ "${box%%+*}" = "$1" ]
 }
@@ -80,7 +81,18 @@ wd_desktop_painted() {
         [ "$(convert "$E2E_TMP/desktop.png" -unique-colors -format '%w #%[hex:u.p{0,0}]' info:)" = \
             "1 $WL_DESKTOP_COLOR" ]
         ;;
-    mutter) [ "$(convert "$E2E_TMP/desktop.png" -format '%[fx:mean > 0.01]' info:)" = 1 ] ;;
+    mutter)
+        # Painted, and settled: mutter 48 may still show its pointer where it
+        # started on the first frames after the move aside.
+        [ "$(convert "$E2E_TMP/desktop.png" -format '%[fx:mean > 0.01]' info:)" = 1 ] || return 1
+        if [ -e "$E2E_TMP/desktop-before.png" ] &&
+            [ "$(convert "$E2E_TMP/desktop-before.png" "$E2E_TMP/desktop.png" -compose difference \
+                -composite -threshold 1% -format '%[fx:maxima == 0]' info:)" = 1 ]; then
+            return 0
+        fi
+        cp "$E2E_TMP/desktop.png" "$E2E_TMP/desktop-before.png"
+        return 1
+        ;;
     esac
 }
 
@@ -181,9 +193,11 @@ wd_launch() {
     e2e_poll wl_locate || fail "the dialog's active title bar never appeared at its own size"
 }
 
+# The protocol log names an object name@id (libwayland 1.21) or name#id (1.23).
+
 # Every buffer the program committed, as WIDTHxHEIGHT lines.
 wd_buffers() {
-    sed -n 's/.*create_buffer(new id wl_buffer@[0-9]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1x\2/p' \
+    sed -n 's/.*create_buffer(new id wl_buffer[@#][0-9]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1x\2/p' \
         "$E2E_TMP/datum.log"
 }
 
@@ -195,17 +209,17 @@ wd_max_size_in_effect() {
 import re, sys
 surface_of, toplevel_of, pending, committed = {}, {}, {}, {}
 for line in open(sys.argv[1], errors="replace"):
-    if m := re.search(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)", line):
+    if m := re.search(r"-> xdg_wm_base[@#]\d+\.get_xdg_surface\(new id xdg_surface[@#](\d+), wl_surface[@#](\d+)\)", line):
         surface_of[m[1]] = m[2]
-    elif m := re.search(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)", line):
+    elif m := re.search(r"-> xdg_surface[@#](\d+)\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)", line):
         toplevel_of[surface_of[m[1]]] = m[2]
-    elif m := re.search(r"-> xdg_toplevel@(\d+)\.set_max_size\((\d+), (\d+)\)", line):
+    elif m := re.search(r"-> xdg_toplevel[@#](\d+)\.set_max_size\((\d+), (\d+)\)", line):
         pending[m[1]] = (m[2], m[3])
-    elif m := re.search(r"-> wl_surface@(\d+)\.commit\(\)", line):
+    elif m := re.search(r"-> wl_surface[@#](\d+)\.commit\(\)", line):
         toplevel = toplevel_of.get(m[1])
         if toplevel in pending:
             committed[toplevel] = pending[toplevel]
-    elif m := re.search(r"-> xdg_toplevel@(\d+)\.destroy\(\)", line):
+    elif m := re.search(r"-> xdg_toplevel[@#](\d+)\.destroy\(\)", line):
         committed.pop(m[1], None)
         pending.pop(m[1], None)
         toplevel_of = {s: t for s, t in toplevel_of.items() if t != m[1]}
@@ -275,7 +289,7 @@ wd_expect_no_larger_buffer() {
 
 # The error box's size: the window geometry of the second surface the program declared.
 wd_read_box_size() {
-    WD_BOX_SIZE=$(sed -n 's/.*xdg_surface@\([0-9]*\)\.set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\)).*/\2x\3/p' \
+    WD_BOX_SIZE=$(sed -n 's/.*xdg_surface[@#]\([0-9]*\)\.set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\)).*/\2x\3/p' \
         "$E2E_TMP/datum.log" | grep -v "^$WL_SIZE\$" | tail -n1)
     [ -n "$WD_BOX_SIZE" ]
 }
@@ -306,10 +320,19 @@ wd_kwin_script() {
         org.kde.kwin.Scripting.loadScript "string:$script" "string:datum-$RANDOM" |
         sed -n 's/.*int32 \([0-9-]*\).*/\1/p')
     [ -n "$id" ] && [ "$id" -ge 0 ] || fail "KWin did not load the script $1"
-    # KWin 5.27 keeps a loaded script at /ID (later versions at /Scripting/ScriptID).
-    wd_as_user dbus-send --session --print-reply --dest=org.kde.KWin "/$id" \
-        org.kde.kwin.Script.run >/dev/null || fail "KWin did not run the script $1"
+    # KWin 5.27 keeps a loaded script at /ID, KWin 6 at /Scripting/ScriptID.
+    local path
+    for path in "/Scripting/Script$id" "/$id"; do
+        if wd_as_user dbus-send --session --print-reply --dest=org.kde.KWin "$path" \
+            org.kde.kwin.Script.run >/dev/null 2>&1; then
+            return 0
+        fi
+    done
+    fail "KWin did not run the script $1"
 }
 
-# The program's window in a KWin script.
-WD_KWIN_WINDOW='workspace.clientList().filter(function (c) { return c.caption.indexOf("Datum en tijd") >= 0; })[0]'
+# The program's window in a KWin script (KWin 6 lists windows with windowList,
+# KWin 5.27 with clientList).
+# The active window: KWin 6 calls it activeWindow, KWin 5.27 activeClient.
+WD_KWIN_ACTIVE='(workspace.activeWindow || workspace.activeClient)'
+WD_KWIN_WINDOW='(workspace.windowList ? workspace.windowList() : workspace.clientList()).filter(function (c) { return c.caption.indexOf("Datum en tijd") >= 0; })[0]'

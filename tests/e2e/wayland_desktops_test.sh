@@ -67,10 +67,10 @@ ask() {
         [ "${2:-}" = box ] || e2e_key Return
         ;;
     mutter:close) e2e_key alt+F4 ;;
-    kwin:maximise) wd_kwin_script "workspace.activeClient.setMaximize(true, true);" ;;
-    kwin:fullscreen) wd_kwin_script "workspace.activeClient.fullScreen = true;" ;;
-    kwin:resize) wd_kwin_script "var c = workspace.activeClient; c.frameGeometry = {x: c.x, y: c.y, width: 700, height: 500};" ;;
-    kwin:close) wd_kwin_script "workspace.activeClient.closeWindow();" ;;
+    kwin:maximise) wd_kwin_script "$WD_KWIN_ACTIVE.setMaximize(true, true);" ;;
+    kwin:fullscreen) wd_kwin_script "$WD_KWIN_ACTIVE.fullScreen = true;" ;;
+    kwin:resize) wd_kwin_script "var c = $WD_KWIN_ACTIVE; c.frameGeometry = {x: c.x, y: c.y, width: 700, height: 500};" ;;
+    kwin:close) wd_kwin_script "$WD_KWIN_ACTIVE.closeWindow();" ;;
     esac
 }
 

@@ -109,12 +109,14 @@ wl_screen() {
 
 # Finds the window by its title bar: the caption colour's bounding box starts at
 # the window's top-left corner (the highlight of a selection inside the dialog
-# has the same colour, but lies below and within the bar's width). True once
-# the window shows at its own size.
+# has the same colour, but lies below and within the bar's width). Runs shorter
+# than 9 pixels are dropped: mutter 48 dithers its gradient, which puts the
+# caption colour on single pixels of the desktop. True once the window shows
+# at its own size.
 wl_locate() {
     local box
     box=$(wl_screen -fill black +opaque "$WL_CAPTION_COLOR" -fill white -opaque "$WL_CAPTION_COLOR" \
-        -format '%@' info:) || return 1
+        -morphology Open Rectangle:9x1 -format '%@' info:) || return 1
     [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
     WL_LEFT=${BASH_REMATCH[3]}
     WL_TOP=${BASH_REMATCH[4]}

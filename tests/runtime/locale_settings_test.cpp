@@ -28,7 +28,21 @@ struct Expected {
     std::string rendered;
 };
 
+// Qt 6.4's locale data puts a space before the Bulgarian year's "г.", Qt 6.8's
+// a narrow no-break space (U+202F); either is the locale's, passed on as it is.
+std::string BulgarianYearGap() {
+    const QString pattern = QLocale(QStringLiteral("bg_BG")).dateFormat(QLocale::ShortFormat);
+    for (const char* gap : {" ", "\xE2\x80\xAF"}) {
+        if (pattern.contains(QString::fromUtf8(gap) + QStringLiteral("'\u0433"))) {
+            return gap;
+        }
+    }
+    ADD_FAILURE() << "bg_BG short date pattern of neither form: " << pattern.toStdString();
+    return " ";
+}
+
 TEST(FormatSettingsFromLocale, MapsTheLocalesPatternsAndNames) {
+    const std::string gap = BulgarianYearGap();
     const Expected cases[] = {
         {"nl_NL", "hh:mm:ss", ":", "dd-mm-yyyy", "-", "a.m.", "p.m.", ",", "zo", "maandag", "maart",
          "05-03-2024 14:05:07"},
@@ -44,11 +58,11 @@ TEST(FormatSettingsFromLocale, MapsTheLocalesPatternsAndNames) {
          "\xEC\x98\xA4\xED\x9B\x84", ".", "\xEC\x9D\xBC", "\xEC\x9B\x94\xEC\x9A\x94\xEC\x9D\xBC",
          "3\xEC\x9B\x94", "24. 3. 5. \xEC\x98\xA4\xED\x9B\x84 2:05:07"},
         // Quoted text in the date pattern stays text: the "г" is no element.
-        {"bg_BG", "h:mm:ss", ":", "d.mm.yy\" \xD0\xB3.\"", ".",
+        {"bg_BG", "h:mm:ss", ":", "d.mm.yy\"" + gap + "\xD0\xB3.\"", ".",
          "\xD0\xBF\xD1\x80.\xD0\xBE\xD0\xB1.", "\xD1\x81\xD0\xBB.\xD0\xBE\xD0\xB1.", ",",
          "\xD0\xBD\xD0\xB4",
          "\xD0\xBF\xD0\xBE\xD0\xBD\xD0\xB5\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xBD\xD0\xB8\xD0\xBA",
-         "\xD0\xBC\xD0\xB0\xD1\x80\xD1\x82", "5.03.24 \xD0\xB3. 14:05:07"},
+         "\xD0\xBC\xD0\xB0\xD1\x80\xD1\x82", "5.03.24" + gap + "\xD0\xB3. 14:05:07"},
         // The C locale states no preferences: the fallbacks, with English names.
         {"C", "h:mm:ss AMPM", ":", "m/d/yy", "/", "am", "pm", ".", "Sun", "Monday", "March",
          "3/5/24 2:05:07 pm"},

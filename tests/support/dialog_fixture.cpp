@@ -41,7 +41,7 @@ void DialogFixture::CreateDialog() {
 void DialogFixture::ShowDialog() {
     form->Show();
     QWidget* window = form->Widget();
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QApplication::processEvents();
 }

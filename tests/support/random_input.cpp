@@ -68,7 +68,7 @@ bool RandomInputDriver::StartDialog() {
     };
     Form1->Show();
     QWidget* window = Form1->Widget();
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     if (!QTest::qWaitForWindowActive(window)) {
         return false;
     }
@@ -334,7 +334,7 @@ bool RandomInputDriver::Step() {
     QCoreApplication::processEvents();
     // A window manager gives the focus back to the dialog when a box closes.
     if (QApplication::activeWindow() == nullptr && QApplication::activeModalWidget() == nullptr) {
-        QApplication::setActiveWindow(Form1->Widget());
+        Form1->Widget()->activateWindow();
     }
     return mayEnd;
 }

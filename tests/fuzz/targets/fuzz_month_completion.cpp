@@ -224,7 +224,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     TApplication::Start(*argc, *argv);
     g_host = new Host;
     g_host->Show();
-    QApplication::setActiveWindow(g_host->Widget());
+    g_host->Widget()->activateWindow();
+    if (!QTest::qWaitForWindowActive(g_host->Widget())) {
+        std::fprintf(stderr, "fuzz_month_completion: the host window did not become active\n");
+        std::abort();
+    }
     g_host->box->SetFocus();
     return 0;
 }
