@@ -250,6 +250,18 @@ QString ShownMonth(const TCalendar& calendar) {
            QString::number(calendar.Year());
 }
 
+// Qt 6.8: the AT-SPI bridge serves a cell's table-cell interface (Qt 6.4's
+// serves none), and Orca 48 takes the table it names for a table whatever the
+// grid's role: it reads the whole week row on a move to another row and the
+// column's day name on a move to another column. There a cell names neither
+// its table nor its header, and Orca reads the day alone, as on Qt 6.4;
+// pinned by accessibility.orca.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+constexpr bool kCellNamesItsTable = false;
+#else
+constexpr bool kCellNamesItsTable = true;
+#endif
+
 class CalendarCellAccessible : public PartAccessible,
                                public QAccessibleTableCellInterface,
                                public QAccessibleActionInterface {
@@ -288,17 +300,19 @@ public:
         return IsDay() && row_ == calendar_.SelectedRow() && column_ == calendar_.SelectedColumn();
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override {
-        if (row_ == 0) {
+        if (row_ == 0 || !kCellNamesItsTable) {
             return {};
         }
-        return {table()->tableInterface()->cellAt(0, column_)};
+        return {parent()->tableInterface()->cellAt(0, column_)};
     }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return column_; }
     int rowIndex() const override { return row_; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
+    QAccessibleInterface* table() const override {
+        return kCellNamesItsTable ? parent() : nullptr;
+    }
 
     QStringList actionNames() const override {
         return IsDay() ? QStringList{pressAction()} : QStringList{};
