@@ -251,11 +251,12 @@ QString ShownMonth(const TCalendar& calendar) {
 }
 
 // Qt 6.8: the AT-SPI bridge serves a cell's table-cell interface (Qt 6.4's
-// serves none), and Orca 48 takes the table it names for a table whatever the
-// grid's role: it reads the whole week row on a move to another row and the
-// column's day name on a move to another column. There a cell names neither
-// its table nor its header, and Orca reads the day alone, as on Qt 6.4;
-// pinned by accessibility.orca.
+// serves none, so on 6.4 a reader finds a cell's table only by its role), and
+// Orca 48 takes the table a cell names for a table whatever the grid's role:
+// it reads the whole week row on a move to another row and the column's day
+// name on a move to another column. On a Qt past 6.4 a cell names neither its
+// table nor its header, so that a reader sees the grid as on Qt 6.4 and reads
+// the day alone; pinned by accessibility.orca.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 constexpr bool kCellNamesItsTable = false;
 #else

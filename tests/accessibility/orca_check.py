@@ -202,10 +202,10 @@ def STEPS(window):
         ("page by Ctrl+PgUp", lambda: keys("ctrl+Prior"), [r"\bTijdzone pagina-tabblad"], ()),
         ("page by Left on the tabs", lambda: keys("Left"), [r"Datum en tijd pagina-tabblad"], ()),
         # The calendar says the chosen day, whole and chosen, as a cell, not
-        # its row. (Orca 43 speaks no selected state for a focused cell: the
+        # its row nor its column's header. (Orca 43 speaks no selected state for a focused cell: the
         # day's name says it.)
         ("calendar", lambda: keys("Tab"), [r"kalender", chosen(today)], row_mates(today)),
-        ("next day", lambda: keys(day_key), [chosen(day)], row_mates(day)),
+        ("next day", lambda: keys(day_key), [chosen(day)], row_mates(day) + [r"kolomtitel"]),
         ("a week on", lambda: keys(week_key), [chosen(week)], row_mates(week)),
         # The boxes by their names, then their values.
         ("month box", lambda: keys("Tab"), [r"\bmaand\b.*keuzemenu"], ()),
