@@ -2,8 +2,10 @@
 #include "controls/assistive_view.h"
 
 #include <qpa/qplatformwindow.h>
+#include <QAbstractItemView>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -135,6 +137,71 @@ int Scale(int value, int logicalOrigin, int nativeOrigin, qreal ratio) {
     return nativeOrigin + static_cast<int>(std::lround((value - logicalOrigin) * ratio));
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+// Qt 6.8: a drop-down box has no selection of its own, and Orca 48 reads a
+// change of its item only from the box's selection (text changes it takes only
+// from the focus, which the box keeps, not its edit field; Qt 6.4 has no
+// selection interface, and Orca 43 reads the edit field). The box's selection
+// is its chosen item, chosen only through the box; pinned by
+// accessibility.orca.
+class BoxSelection : public QAccessibleSelectionInterface {
+public:
+    // The selection where the view is a box's whose interface has none.
+    void* SelectionCast(QAccessible::InterfaceType type, QAccessibleInterface* inner) {
+        if (type == QAccessible::SelectionInterface && Box() != nullptr &&
+            inner->interface_cast(type) == nullptr) {
+            return static_cast<QAccessibleSelectionInterface*>(this);
+        }
+        return nullptr;
+    }
+
+    int selectedItemCount() const override { return ChosenItem() != nullptr ? 1 : 0; }
+    QList<QAccessibleInterface*> selectedItems() const override {
+        QAccessibleInterface* item = ChosenItem();
+        return item != nullptr ? QList<QAccessibleInterface*>{item}
+                               : QList<QAccessibleInterface*>{};
+    }
+    QAccessibleInterface* selectedItem(int index) const override {
+        return index == 0 ? ChosenItem() : nullptr;
+    }
+    bool isSelected(QAccessibleInterface* item) const override {
+        return item != nullptr && item == ChosenItem();
+    }
+    bool select(QAccessibleInterface*) override { return false; }
+    bool unselect(QAccessibleInterface*) override { return false; }
+    bool selectAll() override { return false; }
+    bool clear() override { return false; }
+
+protected:
+    virtual QComboBox* Box() const = 0;
+
+private:
+    // The list's item of the box's chosen one.
+    QAccessibleInterface* ChosenItem() const {
+        QComboBox* box = Box();
+        if (box == nullptr || box->currentIndex() < 0 || box->view() == nullptr) {
+            return nullptr;
+        }
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box->view());
+        QAccessibleTableInterface* table = list != nullptr ? list->tableInterface() : nullptr;
+        if (table == nullptr || box->currentIndex() >= table->rowCount() ||
+            box->modelColumn() >= table->columnCount()) {
+            return nullptr;
+        }
+        return table->cellAt(box->currentIndex(), box->modelColumn());
+    }
+};
+#else
+class BoxSelection {
+public:
+    virtual ~BoxSelection() = default;
+    void* SelectionCast(QAccessible::InterfaceType, QAccessibleInterface*) { return nullptr; }
+
+protected:
+    virtual QComboBox* Box() const = 0;
+};
+#endif
+
 // The view of a widget or of a part of one (see the header). It refers to the
 // interface inside by id, since Qt may release a part's interface. While a
 // modal box is up, the program's other windows take no input: their controls
@@ -143,6 +210,7 @@ int Scale(int value, int logicalOrigin, int nativeOrigin, qreal ratio) {
 class ViewAccessible : public QAccessibleInterface,
                        public QAccessibleTextInterface,
                        public QAccessibleValueInterface,
+                       public BoxSelection,
                        public QAccessibleTableInterface {
 public:
     explicit ViewAccessible(QAccessibleInterface* inner, bool qts = false)
@@ -282,6 +350,9 @@ public:
         }
         if (type == QAccessible::TableInterface) {
             return Table() != nullptr ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
+        }
+        if (void* selection = SelectionCast(type, Inner())) {
+            return selection;
         }
         return Inner()->interface_cast(type);
     }
@@ -461,6 +532,8 @@ private:
         return Inner() != nullptr ? Inner()->tableInterface() : nullptr;
     }
     QString WholeText() const { return text(0, characterCount()); }
+    // A drop-down box under Qt's own interface.
+    QComboBox* Box() const override { return qts_ ? qobject_cast<QComboBox*>(object()) : nullptr; }
 
     bool Blocked() const { return HeldBy(window()); }
     // While a modal box holds the window, only the interfaces that change

@@ -311,9 +311,7 @@ public:
     int rowIndex() const override { return row_; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override {
-        return kCellNamesItsTable ? parent() : nullptr;
-    }
+    QAccessibleInterface* table() const override { return kCellNamesItsTable ? parent() : nullptr; }
 
     QStringList actionNames() const override {
         return IsDay() ? QStringList{pressAction()} : QStringList{};
