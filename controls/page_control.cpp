@@ -278,6 +278,9 @@ void TPageControl::SelectNextPage(bool forward) {
         auto* own = dynamic_cast<PageControlAccessible*>(
             AssistiveView::Unwrap(QAccessible::queryAccessibleInterface(Widget())));
         if (own != nullptr) {
+            // The notice now reads another page: a reader that keeps names
+            // (Orca 48) would otherwise tell the page it read the last time.
+            Accessibility::Announce(QAccessibleEvent(own->Notice(), QAccessible::NameChanged));
             Accessibility::Announce(QAccessibleEvent(own->Notice(), QAccessible::ObjectShow));
         }
     }

@@ -141,6 +141,8 @@ MONTHS = ["januari", "februari", "maart", "april", "mei", "juni", "juli", "augus
 
 # A push button's role: "drukknop" in Orca 43, "knop" in Orca 48.
 BUTTON = r"(?:druk)?knop\b"
+# A notice's role before its text: one utterance in Orca 43, two in Orca 48.
+NOTICE = r"melding (?:\| )?"
 
 # "De tijd is op 14-12-2026  13:05:09 met ntp.time.nl gesynchroniseerd.
 # Volgende synchronisatie: 21-12-2026  13:05:09"
@@ -231,7 +233,7 @@ def STEPS(window):
         ("server box", lambda: keys("Tab"), [r"\bserver\b.*keuzemenu"], ()),
         ("sync button", lambda: keys("Tab"), [r"Nu synchroniseren " + BUTTON, STATUS], ()),
         # The new status is told as a notice, the button not read again.
-        ("synchronise", lambda: keys("space"), [r"melding " + STATUS], [BUTTON]),
+        ("synchronise", lambda: keys("space"), [NOTICE + STATUS], [BUTTON]),
     ]
 
 
@@ -246,8 +248,8 @@ def close_dialog(orca):
     step(orca, "check box", lambda: keys("space"), [r"\bOK " + BUTTON])
     # A page turned from outside the page control is told; the focus stays
     # on "OK", so that Enter then ends the program.
-    step(orca, "page from OK", lambda: keys("ctrl+Tab"), [r"melding Datum en tijd"])
-    step(orca, "back from OK", lambda: keys("ctrl+Prior"), [r"melding Tijd\b"])
+    step(orca, "page from OK", lambda: keys("ctrl+Tab"), [NOTICE + r"Datum en tijd"])
+    step(orca, "back from OK", lambda: keys("ctrl+Prior"), [NOTICE + r"Tijd\b"])
     keys("Return")
 
 
