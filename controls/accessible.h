@@ -5,6 +5,7 @@
 // that have no widget of their own, and the interface of a single-line field.
 // Each control keeps its own interface beside it and installs its factory.
 #include <QAccessibleWidget>
+#include <QFont>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTextLayout>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "controls/assistive_view.h"
 
@@ -228,9 +230,17 @@ protected:
     int Offset(int offset) const { return std::clamp(offset, 0, characterCount()); }
 
 private:
+    // Where a place in the text lies from the text's left edge.
+    qreal CursorX(int position) const;
+
     // Where each character of the text begins, laid out once for each text
     // and font: a reader asks for every character of a field in turn.
     mutable std::unique_ptr<QTextLayout> layout_;
+    mutable QString layoutText_;
+    mutable QFont layoutFont_;
+    // Where each of the layout's lines starts in the field's one line; empty
+    // where the layout is that one line.
+    mutable std::vector<qreal> lineLeft_;
 };
 
 }  // namespace Accessibility

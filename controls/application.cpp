@@ -42,8 +42,9 @@ bool Warned(const QString& text) {
                        [&](const QString& warning) { return warning.contains(text); });
 }
 
-// The platforms Qt tried and could not start, as its warnings name them
-// ("Could not load the Qt platform plugin "xcb" ..."); else the one asked for.
+// The platforms Qt tried and could not start, as its warnings name them; else
+// the one asked for. Qt 6.4: (and 6.8) the warning reads "Could not load the Qt
+// platform plugin "xcb" ..." or "Could not find ..."; pinned by e2e.no_display.
 QStringList FailedPlatforms() {
     static const QRegularExpression failure(
         QStringLiteral("Could not (?:load|find) the Qt platform plugin \"([^\"]*)\""));

@@ -8,7 +8,9 @@
 // answers the malformed ones with a D-Bus error, answers itself the few the
 // bridge cannot answer safely, and hands the rest on unchanged.
 //
-// Qt internals this relies on, checked with Qt 6.4.2:
+// Qt 6.4: the Qt internals this relies on, checked with Qt 6.4.2 (the guard
+// also knows the calls later bridges answer); pinned by accessibility.hostile
+// and Guard.RefusesWhatTheBridgeWouldMisread:
 // - the bridge connects to the accessibility bus as the connection named
 //   "a11y" and registers one virtual object for the whole tree of paths under
 //   /org/a11y/atspi/accessible, right after it turns accessibility on;

@@ -21,9 +21,10 @@ constexpr int kDropDownCount = 8;
 
 // The style keeps the pieces it draws (the arrow) in Qt's pixmap cache under
 // the palette's key, and each colour change gives the box a palette with a new
-// key, though it only ever switches between a few colour sets. Qt 6.4 holds on
-// to every key it was given until the program ends, so the box paints with one
-// palette per colour set, and its keys stay the same few.
+// key, though it only ever switches between a few colour sets. Qt 6.4: the
+// cache holds on to every key it was given until the program ends, so the box
+// paints with one palette per colour set, and its keys stay the same few;
+// measured by bench/event_cost, whose memory must stay flat.
 QPalette SharedPalette(const QPalette& palette) {
     static std::vector<QPalette> shared;
     for (const QPalette& known : shared) {

@@ -120,6 +120,27 @@ int MostThatCouldFit(const QWidget& box) {
     return static_cast<int>(std::min<qint64>(qint64{screen.width()} * lines, 1 << 24));
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.8: QWidget::setWindowTitle, called by QMessageBox's constructor, makes
+// the window's accessible interface at once, while the box is only a
+// QMessageBox: Qt's own, which reads the message for an empty caption and has
+// no description. It is forgotten, with the one inside its view, so the next
+// question makes ours; pinned by LongMessage.ShowsATextThatFitsWhole.
+void DropEarlyInterface(QWidget* box) {
+    QAccessibleInterface* early = QAccessible::queryAccessibleInterface(box);
+    if (early == nullptr) {
+        return;
+    }
+    QAccessibleInterface* inner = AssistiveView::Unwrap(early);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
+    if (inner != early) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(inner));
+    }
+}
+#else
+void DropEarlyInterface(QWidget*) {}
+#endif
+
 class ErrorMessageBox : public QMessageBox {
 public:
     ErrorMessageBox(const QString& caption, const QString& text, QWidget* owner)
@@ -134,6 +155,9 @@ public:
         // A compositor may need more than a parent to put the box over its dialog.
         WaylandShell::DeclareModal(this);
         WindowTitle::KeepEmpty(this);
+        // A reader gets the box's own interface, not one made while it was
+        // being built.
+        DropEarlyInterface(this);
         // A reader gets the whole message, not what the label shows of it.
         if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
             label->setAccessibleName(text_);

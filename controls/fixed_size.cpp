@@ -153,8 +153,8 @@ private:
             // commit the window's geometry before its first frame (mutter warns
             // it will end such a client), and draws that frame right after
             // this; pinned by e2e.wayland.mutter.error_box.
-            QMetaObject::invokeMethod(
-                this, [this] { Declare(); }, Qt::QueuedConnection);
+            const auto declare = [this] { Declare(); };
+            QMetaObject::invokeMethod(this, declare, Qt::QueuedConnection);
         }
         QWindow* handle = window_->windowHandle();
         // The configure is acknowledged with the surface's next commit, and Qt

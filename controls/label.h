@@ -21,8 +21,9 @@ public:
     // in this order; this one reads as part of it, with no name of its own.
     void ReadAfter(TLabel* previous);
     // The control that carries the whole chain as its description. A change
-    // of the chain is also announced as a notice, a part of this label: Qt 6.4
-    // sends a changed description without its text, which readers cannot speak.
+    // of the chain is also announced as a notice, a part of this label. Qt 6.4:
+    // a changed description is sent without its text, which readers cannot
+    // speak; pinned by accessibility.orca ("melding ...").
     void SetDescribes(TControl* control);
     bool Announces() const { return describes_ != nullptr; }
     // The texts of the chain this label leads, joined; its caption otherwise.

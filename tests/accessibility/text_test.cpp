@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTextLayout>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -300,6 +301,29 @@ TEST_F(Texts, EveryCharacterOfTheLongestFieldIsMeasuredInTurn) {
     watchdog.Answered();
     EXPECT_TRUE(sideBySide);
     EXPECT_GT(all.width(), 32767);
+}
+
+// Each character's extents start where the field's one line of text puts it,
+// across kerned pairs, ligatures and marks, however long the text.
+TEST_F(Texts, ExtentsFollowTheTextAsItsOneLineIsShaped) {
+    auto* edit = qobject_cast<QLineEdit*>(form->Edit1->Widget());
+    const QSignalBlocker quiet(edit);
+    edit->setText(QStringLiteral("AVAWa To fi ffi 12:34 Yo\u0301y ").repeated(40));
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit)->textInterface();
+    QTextLayout line(edit->text(), edit->font());
+    line.beginLayout();
+    line.createLine();
+    line.endLayout();
+    const int start = text->characterRect(0).left();
+    std::vector<int> misplaced;
+    for (int offset = 0; offset < text->characterCount(); ++offset) {
+        const int left =
+            start + qRound(line.lineAt(0).cursorToX(offset)) - qRound(line.lineAt(0).cursorToX(0));
+        if (text->characterRect(offset).left() != left) {
+            misplaced.push_back(offset);
+        }
+    }
+    EXPECT_EQ(misplaced, std::vector<int>{});
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ last_titles() {
 import re, sys
 titles = {}
 for line in open(sys.argv[1], errors="replace"):
-    if m := re.search(r'-> xdg_toplevel@(\d+)\.set_title\("(.*)"\)$', line.rstrip()):
+    if m := re.search(r'-> xdg_toplevel[@#](\d+)\.set_title\("(.*)"\)$', line.rstrip()):
         titles[m[1]] = m[2]
-    elif m := re.search(r"-> xdg_toplevel@(\d+)\.destroy\(\)", line):
+    elif m := re.search(r"-> xdg_toplevel[@#](\d+)\.destroy\(\)", line):
         print(titles.pop(m[1], "(none)"))
 for title in titles.values():
     print(title)

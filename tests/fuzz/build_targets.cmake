@@ -5,6 +5,13 @@
 # With the outer build's generator, on every processor: the build is the longest
 # step of the suite, and a 2-core machine has nothing else to give it.
 cmake_host_system_information(RESULT processors QUERY NUMBER_OF_LOGICAL_CORES)
+# A build folder configured before with another generator is started anew.
+if(EXISTS ${BINARY_DIR}/CMakeCache.txt)
+  file(STRINGS ${BINARY_DIR}/CMakeCache.txt configured REGEX "^CMAKE_GENERATOR:INTERNAL=")
+  if(NOT configured STREQUAL "CMAKE_GENERATOR:INTERNAL=${GENERATOR}")
+    file(REMOVE_RECURSE ${BINARY_DIR})
+  endif()
+endif()
 foreach(step
     "-S;${CMAKE_CURRENT_LIST_DIR}/targets;-B;${BINARY_DIR};-G;${GENERATOR};-DCMAKE_CXX_COMPILER=${CLANGXX};-DCMAKE_BUILD_TYPE=RelWithDebInfo;-DDATUM_ROOT=${ROOT}"
     "--build;${BINARY_DIR};--parallel;${processors}")
