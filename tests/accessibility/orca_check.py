@@ -144,6 +144,19 @@ BUTTON = r"(?:druk)?knop\b"
 # A notice's role before its text: one utterance in Orca 43, two in Orca 48.
 NOTICE = r"melding (?:\| )?"
 
+
+def orca_release():
+    from orca import orca_platform
+    return int(orca_platform.version.split(".")[0])
+
+
+# Entering the calendar: its name, then the chosen day. Orca 48 never speaks
+# the surroundings of a focused table cell, in any program: its speech
+# generator builds them ("kalender" among them) and then overwrites them with
+# the cell's row header. The calendar's name is read through AT-SPI by
+# dialog_check.py, on every release.
+CALENDAR = [r"kalender"] if orca_release() < 48 else []
+
 # "De tijd is op 14-12-2026  13:05:09 met ntp.time.nl gesynchroniseerd.
 # Volgende synchronisatie: 21-12-2026  13:05:09"
 MOMENT = r"\d{1,2}-\d{1,2}-\d{4} +\d{1,2}:\d\d:\d\d"
@@ -204,9 +217,9 @@ def STEPS(window):
         ("page by Ctrl+PgUp", lambda: keys("ctrl+Prior"), [r"\bTijdzone pagina-tabblad"], ()),
         ("page by Left on the tabs", lambda: keys("Left"), [r"Datum en tijd pagina-tabblad"], ()),
         # The calendar says the chosen day, whole and chosen, as a cell, not
-        # its row nor its column's header. (Orca 43 speaks no selected state for a focused cell: the
-        # day's name says it.)
-        ("calendar", lambda: keys("Tab"), [r"kalender", chosen(today)], row_mates(today)),
+        # its row nor its column's header. (Orca 43 speaks no selected state
+        # for a focused cell: the day's name says it.)
+        ("calendar", lambda: keys("Tab"), CALENDAR + [chosen(today)], row_mates(today)),
         ("next day", lambda: keys(day_key), [chosen(day)], row_mates(day) + [r"kolomtitel"]),
         ("a week on", lambda: keys(week_key), [chosen(week)], row_mates(week)),
         # The boxes by their names, then their values.
