@@ -75,11 +75,9 @@ in_january_of() {
 list_keys() {
     e2e_start "$1"
     in_january_of 2024
-    # Monday first: the column of 1 January, then the cell of the 31st.
-    local first row column
-    first=$(($(date +%u -d 2024-01-01) - 1))
-    row=$(((30 + first) / 7 + 1))
-    column=$(((30 + first) % 7))
+    # Monday first: 1 January 2024 is a Monday, so the 31st, a Wednesday, is
+    # in the third column of the fifth week (row 0 holds the day names).
+    local row=5 column=2
     e2e_click $((CALENDAR_LEFT + column * 21 + 10)) $((CALENDAR_TOP + row * 17 + 8))
 
     e2e_click "${MONTH_BOX_TEXT[@]}"
