@@ -133,8 +133,11 @@ bool HeldBy(const QWindow* window) {
     return modal != nullptr && window != modal;
 }
 
-int Scale(int value, int logicalOrigin, int nativeOrigin, qreal ratio) {
-    return nativeOrigin + static_cast<int>(std::lround((value - logicalOrigin) * ratio));
+// A device-independent point in screen pixels, scaled from the origin.
+QPoint Scaled(const Origin& origin, const QPoint& point) {
+    const QPoint from = point - origin.logical;
+    return origin.native + QPoint(static_cast<int>(std::lround(from.x() * origin.ratio)),
+                                  static_cast<int>(std::lround(from.y() * origin.ratio)));
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
@@ -639,13 +642,9 @@ QRect FromLogical(const QRect& global, const QWindow* window) {
     if (origin.ratio == 1.0) {
         return global;
     }
-    const int left = Scale(global.left(), origin.logical.x(), origin.native.x(), origin.ratio);
-    const int top = Scale(global.top(), origin.logical.y(), origin.native.y(), origin.ratio);
-    const int right =
-        Scale(global.left() + global.width(), origin.logical.x(), origin.native.x(), origin.ratio);
-    const int bottom =
-        Scale(global.top() + global.height(), origin.logical.y(), origin.native.y(), origin.ratio);
-    return QRect(left, top, right - left, bottom - top);
+    const QPoint topLeft = Scaled(origin, global.topLeft());
+    const QPoint end = Scaled(origin, global.topLeft() + QPoint(global.width(), global.height()));
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
 }
 
 QPoint ToLogical(const QPoint& point, const QWindow* window) {

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr Qt::WindowStates kImposed = Qt::WindowMaximized | Qt::WindowFullScreen;
-const char* const kStateKeeperName = "FixedSizeStateKeeper";
 
 // A maximised or full-screen window must show the compositor's size until
 // the compositor takes that state back; asking it to is all a client may do.
@@ -37,7 +36,6 @@ void AskToLeaveImposedStates(QObject* context, QWidget* window) {
 class StateKeeper : public QObject {
 public:
     explicit StateKeeper(QWidget* window) : QObject(window), window_(window) {
-        setObjectName(QLatin1String(kStateKeeperName));
         window->installEventFilter(this);
     }
 
@@ -243,10 +241,12 @@ private:
     bool framed_ = false;
 };
 
-// Keeper has no Q_OBJECT (it needs no meta-object), so it is found by its C++ type.
-Keeper* KeeperOf(const QWidget* window) {
+// The keepers have no Q_OBJECT (they need no meta-object), so a window's is
+// found by its C++ type.
+template <class Kind>
+Kind* KeeperOf(const QWidget* window) {
     for (QObject* child : window->children()) {
-        if (auto* keeper = dynamic_cast<Keeper*>(child)) {
+        if (auto* keeper = dynamic_cast<Kind*>(child)) {
             return keeper;
         }
     }
@@ -263,13 +263,12 @@ void Keep(QWidget* window, QSize size) {
         if (size.isValid()) {
             window->setFixedSize(size);
         }
-        if (window->findChild<QObject*>(QLatin1String(kStateKeeperName),
-                                        Qt::FindDirectChildrenOnly) == nullptr) {
+        if (KeeperOf<StateKeeper>(window) == nullptr) {
             new StateKeeper(window);
         }
         return;
     }
-    if (Keeper* keeper = KeeperOf(window)) {
+    if (Keeper* keeper = KeeperOf<Keeper>(window)) {
         if (size.isValid()) {
             keeper->SetOwn(size);
         }
@@ -279,7 +278,7 @@ void Keep(QWidget* window, QSize size) {
 }
 
 QRect Plate(const QWidget* window) {
-    const Keeper* keeper = KeeperOf(window);
+    const Keeper* keeper = KeeperOf<Keeper>(window);
     if (keeper == nullptr || !keeper->Own().isValid()) {
         return window->rect();
     }
