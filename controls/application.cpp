@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QStyleFactory>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -231,32 +230,6 @@ TApplication::TApplication(int& argc, char** argv)
     }
     QApplication::setWindowIcon(icon);
     qt_->installEventFilter(new LocaleWatcher(qt_.get()));
-    // A compositor that stacks and focuses the windows itself (sway, KWin)
-    // brings a window that a modal box holds in front of the box at a click on
-    // it, and its keys then go to a window that takes none. The box takes the
-    // focus back, and comes to the front with it, as where the window manager
-    // keeps it over the window it holds: it asks for the focus (KWin gives
-    // it), and is shown anew (sway gives a new window the focus, and none to a
-    // window that asks).
-    QObject::connect(qt_.get(), &QGuiApplication::focusWindowChanged, qt_.get(),
-                     [](QWindow* focused) {
-                         QWindow* modal = QGuiApplication::modalWindow();
-                         if (focused == nullptr || modal == nullptr || focused == modal ||
-                             focused->transientParent() == modal) {
-                             return;
-                         }
-                         QMetaObject::invokeMethod(
-                             modal,
-                             [modal] {
-                                 if (QGuiApplication::focusWindow() == modal) {
-                                     return;
-                                 }
-                                 modal->raise();
-                                 modal->requestActivate();
-                                 WaylandShell::Remap(modal);
-                             },
-                             Qt::QueuedConnection);
-                     });
 
     title_ = TitleFromExecutable(QCoreApplication::applicationFilePath().toStdString());
     LoadFormatSettingsFromLocale();

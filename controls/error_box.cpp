@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextBoundaryFinder>
+#include <QWindow>
 #include <algorithm>
 
 #include "controls/assistive_view.h"
@@ -141,6 +142,33 @@ void DropEarlyInterface(QWidget* box) {
 void DropEarlyInterface(QWidget*) {}
 #endif
 
+// A compositor that stacks and focuses the windows itself (sway, KWin) brings
+// a window that the box holds in front of the box at a click on it, and its
+// keys then go to a window that takes none. The box takes the focus back, and
+// comes to the front with it, as where the window manager keeps it over the
+// window it holds: it asks for the focus (KWin gives it), and is shown anew
+// (sway gives a new window the focus, and none to a window that asks).
+void TakeTheFocusBack(QWindow* modal) {
+    if (QGuiApplication::focusWindow() == modal) {
+        return;
+    }
+    modal->raise();
+    modal->requestActivate();
+    WaylandShell::Remap(modal);
+}
+
+void KeepInFront(QWidget* box) {
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, box, [](QWindow* focused) {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (focused == nullptr || modal == nullptr || focused == modal ||
+            focused->transientParent() == modal) {
+            return;
+        }
+        const auto back = [modal] { TakeTheFocusBack(modal); };
+        QMetaObject::invokeMethod(modal, back, Qt::QueuedConnection);
+    });
+}
+
 class ErrorMessageBox : public QMessageBox {
 public:
     ErrorMessageBox(const QString& caption, const QString& text, QWidget* owner)
@@ -154,6 +182,7 @@ public:
         FixedSize::Keep(this);
         // A compositor may need more than a parent to put the box over its dialog.
         WaylandShell::DeclareModal(this);
+        KeepInFront(this);
         WindowTitle::KeepEmpty(this);
         // A reader gets the box's own interface, not one made while it was
         // being built.
