@@ -21,7 +21,7 @@
 
 #include "bench/process_memory.h"
 #include "controls/application.h"
-#include "controls/repeat_timer.h"
+#include "controls/base/repeat_timer.h"
 #include "dialog/form1.h"
 #include "runtime/date_time.h"
 

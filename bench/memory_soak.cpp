@@ -29,7 +29,7 @@
 
 #include "bench/process_memory.h"
 #include "controls/application.h"
-#include "controls/repeat_timer.h"
+#include "controls/base/repeat_timer.h"
 #include "tests/support/error_boxes.h"
 #include "tests/support/random_input.h"
 

@@ -6,7 +6,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "controls/look.h"
+#include "controls/base/look.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // it has the focus, and Esc presses nothing.
 #include <string>
 
-#include "controls/control.h"
+#include "controls/base/control.h"
 
 class TButton : public TWinControl {
 public:

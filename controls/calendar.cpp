@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <array>
 
-#include "controls/accessible.h"
-#include "controls/look.h"
-#include "controls/text_fit.h"
+#include "controls/access/accessible.h"
+#include "controls/base/look.h"
+#include "controls/base/text_fit.h"
 #include "runtime/date_time.h"
 #include "runtime/exceptions.h"
 #include "runtime/format_settings.h"

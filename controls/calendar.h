@@ -4,8 +4,8 @@
 // names. Shows and selects one day of one month.
 #include <string>
 
-#include "controls/control.h"
-#include "controls/month_grid.h"
+#include "controls/base/control.h"
+#include "controls/base/month_grid.h"
 
 class TCalendar : public TWinControl {
 public:

@@ -7,7 +7,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
-#include "controls/look.h"
+#include "controls/base/look.h"
 
 namespace {
 

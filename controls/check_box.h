@@ -4,7 +4,7 @@
 // state changes, by the user or by assigning Checked; never otherwise.
 #include <string>
 
-#include "controls/control.h"
+#include "controls/base/control.h"
 
 class TCheckBox : public TWinControl {
 public:

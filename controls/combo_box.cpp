@@ -12,8 +12,8 @@
 #include <cmath>
 #include <vector>
 
-#include "controls/accessible.h"
-#include "controls/look.h"
+#include "controls/access/accessible.h"
+#include "controls/base/look.h"
 
 namespace {
 

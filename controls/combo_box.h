@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/control.h"
+#include "controls/base/control.h"
 
 class TComboBox : public TWinControl {
 public:

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <limits>
 
-#include "controls/accessible.h"
-#include "controls/key_codes.h"
-#include "controls/virtual_keys.h"
+#include "controls/access/accessible.h"
+#include "controls/base/key_codes.h"
+#include "controls/base/virtual_keys.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the key; a key set to 0, or a handler that fails, skips that handling.
 #include <string>
 
-#include "controls/control.h"
+#include "controls/base/control.h"
 
 class TEdit : public TWinControl {
 public:

@@ -14,12 +14,12 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "controls/assistive_view.h"
-#include "controls/fixed_size.h"
-#include "controls/text_fit.h"
-#include "controls/title_bar.h"
-#include "controls/wayland_shell.h"
-#include "controls/window_title.h"
+#include "controls/access/assistive_view.h"
+#include "controls/base/text_fit.h"
+#include "controls/window/fixed_size.h"
+#include "controls/window/title_bar.h"
+#include "controls/window/wayland_shell.h"
+#include "controls/window/window_title.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "controls/form.h"
-#include "controls/assistive_view.h"
+#include "controls/access/assistive_view.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWidget>
 
-#include "controls/fixed_size.h"
-#include "controls/title_bar.h"
+#include "controls/window/fixed_size.h"
+#include "controls/window/title_bar.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "controls/control.h"
-#include "controls/design_row.h"
+#include "controls/base/control.h"
+#include "controls/base/design_row.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 // An etched frame with its caption set into the top edge, in the font colour.
 #include <string>
 
-#include "controls/control.h"
+#include "controls/base/control.h"
 
 class TGroupBox : public TWinControl {
 public:

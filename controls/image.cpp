@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "controls/image.h"
-#include "controls/assistive_view.h"
+#include "controls/access/assistive_view.h"
 
 #include <QAccessibleWidget>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 
-#include "controls/image_file.h"
+#include "controls/base/image_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // control; never stretched or centred.
 #include <string>
 
-#include "controls/control.h"
+#include "controls/base/control.h"
 
 class TImage : public TControl {
 public:

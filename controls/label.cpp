@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "controls/accessible.h"
-#include "controls/look.h"
+#include "controls/access/accessible.h"
+#include "controls/base/look.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/control.h"
+#include "controls/base/control.h"
 
 class TLabel : public TControl {
 public:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "controls/page_control.h"
-#include "controls/accessible.h"
-#include "controls/assistive_view.h"
+#include "controls/access/accessible.h"
+#include "controls/access/assistive_view.h"
 
 #include <qdrawutil.h>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A panel with a single sunken border; its children live inside the border.
-#include "controls/control.h"
+#include "controls/base/control.h"
 
 class TPanel : public TWinControl {
 public:

@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "controls/accessible.h"
-#include "controls/image_file.h"
-#include "controls/mouse_capture.h"
-#include "controls/repeat_timer.h"
+#include "controls/access/accessible.h"
+#include "controls/base/image_file.h"
+#include "controls/base/mouse_capture.h"
+#include "controls/base/repeat_timer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // was pressed, and repeated while it is held. It never takes the focus.
 #include <memory>
 
-#include "controls/control.h"
-#include "controls/design_row.h"
+#include "controls/base/control.h"
+#include "controls/base/design_row.h"
 
 class RepeatTimer;
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "controls/accessible.h"
+#include "controls/access/accessible.h"
 #include "controls/spin_button.h"
 #include "runtime/format_settings.h"
 #include "runtime/int_text.h"

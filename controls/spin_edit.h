@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/control.h"
+#include "controls/base/control.h"
 #include "runtime/types.h"
 
 class TSpinButton;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "controls/application.h"
-#include "controls/virtual_keys.h"
+#include "controls/base/virtual_keys.h"
 #include "dialog/clock_state.h"
 #include "runtime/date_time.h"
 #include "runtime/date_time_format.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/assistive_view.h"
-#include "controls/bus_guard.h"
+#include "controls/access/assistive_view.h"
+#include "controls/access/bus_guard.h"
 #include "controls/calendar.h"
 #include "controls/edit.h"
 #include "controls/form.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The view assistive technology gets of the dialog (controls/assistive_view):
+// The view assistive technology gets of the dialog (controls/access/assistive_view):
 // a tree in which every object is its parent's child at its own index, extents
 // in the screen's pixels on a screen scaled by 2, the dialog unavailable while
 // the error box is up, and nothing left of a widget's view once it is gone.
@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/access/assistive_view.h"
 #include "controls/application.h"
-#include "controls/assistive_view.h"
 #include "controls/button.h"
 #include "controls/calendar.h"
 #include "controls/combo_box.h"

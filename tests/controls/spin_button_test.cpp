@@ -13,9 +13,9 @@
 #include <memory>
 #include <tuple>
 
+#include "controls/base/repeat_timer.h"
 #include "controls/edit.h"
 #include "controls/form.h"
-#include "controls/repeat_timer.h"
 #include "controls/spin_button.h"
 #include "runtime/exceptions.h"
 #include "tests/support/error_boxes.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/base/repeat_timer.h"
 #include "controls/edit.h"
 #include "controls/form.h"
-#include "controls/repeat_timer.h"
 #include "controls/spin_button.h"
 #include "controls/spin_edit.h"
 #include "runtime/format_settings.h"

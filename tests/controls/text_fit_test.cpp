@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "controls/text_fit.h"
+#include "controls/base/text_fit.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/repeat_timer.h"
+#include "controls/base/repeat_timer.h"
 #include "runtime/date_time.h"
 #include "tests/support/dialog_fixture.h"
 #include "tests/support/error_boxes.h"

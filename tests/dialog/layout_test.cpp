@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/look.h"
+#include "controls/base/look.h"
 #include "runtime/format_settings.h"
 #include "tests/support/dialog_fixture.h"
 #include "tests/support/dialog_state.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "controls/application.h"
-#include "controls/repeat_timer.h"
+#include "controls/base/repeat_timer.h"
 #include "tests/support/dialog_fixture.h"
 #include "tests/support/error_boxes.h"
 

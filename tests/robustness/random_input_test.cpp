@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "controls/application.h"
-#include "controls/repeat_timer.h"
+#include "controls/base/repeat_timer.h"
 #include "runtime/date_time.h"
 #include "tests/support/dialog_fixture.h"
 #include "tests/support/error_boxes.h"

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <vector>
 
-#include "controls/look.h"
+#include "controls/base/look.h"
 #include "dialog/clock_state.h"
 
 namespace {

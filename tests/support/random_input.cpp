@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "controls/application.h"
-#include "controls/repeat_timer.h"
+#include "controls/base/repeat_timer.h"
 #include "dialog/clock_state.h"
 #include "dialog/form1.h"
 #include "runtime/date_time.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/text_fit.h"
+#include "controls/base/text_fit.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "controls/control.h"
+#include "controls/base/control.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
 
-#include "controls/look.h"
+#include "controls/base/look.h"
 
 void TFont::SetColor(TColor color) {
     if (color_ == color) {

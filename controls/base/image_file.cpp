@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/image_file.h"
+#include "controls/base/image_file.h"
 
 #include <QFile>
 #include <QImageReader>

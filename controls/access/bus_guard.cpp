@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/bus_guard.h"
+#include "controls/access/bus_guard.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,7 +15,7 @@
 #include <tuple>
 #include <utility>
 
-#include "controls/assistive_view.h"
+#include "controls/access/assistive_view.h"
 
 namespace {
 

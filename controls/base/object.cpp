@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/object.h"
+#include "controls/base/object.h"
 
 #include <utility>
 

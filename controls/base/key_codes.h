@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Translation of Qt key events into virtual key codes and shift states.
-#include "controls/object.h"
+#include "controls/base/object.h"
 
 class QKeyEvent;
 class QInputEvent;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/window_title.h"
+#include "controls/window/window_title.h"
 
 #include <xcb/xcb.h>
 #include <QEvent>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "controls/wayland_shell.h"
+#include "controls/window/wayland_shell.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "controls/assistive_view.h"
+#include "controls/access/assistive_view.h"
 
 namespace Accessibility {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "controls/key_codes.h"
+#include "controls/base/key_codes.h"
 
 #include <QKeyEvent>
 
-#include "controls/virtual_keys.h"
+#include "controls/base/virtual_keys.h"
 
 Word VirtualKeyOf(const QKeyEvent& event) {
     const int key = event.key();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/assistive_view.h"
+#include "controls/access/assistive_view.h"
 
 #include <qpa/qplatformwindow.h>
 #include <QAbstractItemView>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/wayland_shell.h"
+#include "controls/window/wayland_shell.h"
 
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformwindow.h>

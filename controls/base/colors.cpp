@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/colors.h"
+#include "controls/base/colors.h"
 
 namespace {
 

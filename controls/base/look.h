@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QPalette>
 
-#include "controls/colors.h"
+#include "controls/base/colors.h"
 
 QColor ToQColor(TColor color);
 // The dialog font: one face at an 11-pixel character height, drawn crisp.

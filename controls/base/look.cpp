@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/look.h"
+#include "controls/base/look.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/month_grid.h"
+#include "controls/base/month_grid.h"
 
 #include "runtime/date_time.h"
 

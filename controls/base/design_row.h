@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "controls/colors.h"
+#include "controls/base/colors.h"
 
 struct Bounds {
     int left = 0;

@@ -3,7 +3,7 @@
 // The title bar a window draws itself where the window system leaves that to
 // the program (a Wayland compositor without server-side decorations): icon,
 // caption and a close button, in the classic look. It offers no minimise,
-// maximise or resize, since the dialog has a fixed size (controls/fixed_size.h
+// maximise or resize, since the dialog has a fixed size (controls/window/fixed_size.h
 // keeps it); dragging it moves the window.
 class QWidget;
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "controls/accessible.h"
+#include "controls/access/accessible.h"
 
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "controls/object.h"
+#include "controls/base/object.h"
 
 namespace Accessibility {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/title_bar.h"
+#include "controls/window/title_bar.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -9,9 +9,9 @@
 #include <QStyleOptionButton>
 #include <QWindow>
 
-#include "controls/fixed_size.h"
-#include "controls/look.h"
-#include "controls/wayland_shell.h"
+#include "controls/base/look.h"
+#include "controls/window/fixed_size.h"
+#include "controls/window/wayland_shell.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/mouse_capture.h"
+#include "controls/base/mouse_capture.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/colors.h"
-#include "controls/object.h"
+#include "controls/base/colors.h"
+#include "controls/base/object.h"
 
 class QWidget;
 class TControl;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/repeat_timer.h"
+#include "controls/base/repeat_timer.h"
 
 #include <QPointer>
 #include <QTimer>

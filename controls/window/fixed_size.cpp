@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/fixed_size.h"
+#include "controls/window/fixed_size.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -9,7 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "controls/wayland_shell.h"
+#include "controls/window/wayland_shell.h"
 
 namespace {
 
