@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Memory under long random input on one dialog: the robustness test's seeded
-// input (tests/support/random_input.h: keys, typed characters, clicks, double
+// input (drive/random_input.h: keys, typed characters, clicks, double
 // and right clicks with their context menus, drags, held spin buttons, page
 // switches) with pastes of odd texts added and the ending buttons kept away,
 // error boxes closed as they appear. A walker inside reads the whole
@@ -30,8 +30,8 @@
 #include "bench/process_memory.h"
 #include "controls/application.h"
 #include "controls/base/repeat_timer.h"
-#include "tests/support/error_boxes.h"
-#include "tests/support/random_input.h"
+#include "drive/error_boxes.h"
+#include "drive/random_input.h"
 
 namespace {
 

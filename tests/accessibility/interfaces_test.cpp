@@ -23,10 +23,10 @@
 #include "controls/page_control.h"
 #include "controls/spin_button.h"
 
+#include "drive/error_boxes.h"
 #include "runtime/date_time.h"
 #include "runtime/format_settings.h"
 #include "tests/support/dialog_fixture.h"
-#include "tests/support/error_boxes.h"
 
 namespace {
 

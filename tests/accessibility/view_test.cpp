@@ -28,8 +28,8 @@
 #include "controls/form.h"
 #include "controls/page_control.h"
 #include "controls/spin_edit.h"
+#include "drive/error_boxes.h"
 #include "tests/support/dialog_fixture.h"
-#include "tests/support/error_boxes.h"
 
 namespace {
 

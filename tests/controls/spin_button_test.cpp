@@ -17,8 +17,8 @@
 #include "controls/edit.h"
 #include "controls/form.h"
 #include "controls/spin_button.h"
+#include "drive/error_boxes.h"
 #include "runtime/exceptions.h"
-#include "tests/support/error_boxes.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "controls/application.h"
+#include "drive/error_boxes.h"
 #include "runtime/date_time.h"
 #include "runtime/exceptions.h"
 #include "runtime/format_settings.h"
 #include "tests/support/dialog_fixture.h"
 #include "tests/support/dialog_state.h"
-#include "tests/support/error_boxes.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "controls/base/repeat_timer.h"
+#include "drive/error_boxes.h"
 #include "runtime/date_time.h"
 #include "tests/support/dialog_fixture.h"
-#include "tests/support/error_boxes.h"
 
 namespace {
 

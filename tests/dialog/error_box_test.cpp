@@ -13,10 +13,10 @@
 #include <string>
 
 #include "controls/application.h"
+#include "drive/error_boxes.h"
 #include "runtime/exceptions.h"
 #include "tests/support/dialog_fixture.h"
 #include "tests/support/dialog_state.h"
-#include "tests/support/error_boxes.h"
 
 namespace {
 

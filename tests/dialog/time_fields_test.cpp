@@ -12,8 +12,8 @@
 
 #include "controls/application.h"
 #include "controls/base/repeat_timer.h"
+#include "drive/error_boxes.h"
 #include "tests/support/dialog_fixture.h"
-#include "tests/support/error_boxes.h"
 
 namespace {
 

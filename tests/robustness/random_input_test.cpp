@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Seeded random input on the real dialog (tests/support/random_input.h): key
+// Seeded random input on the real dialog (drive/random_input.h): key
 // presses, clicks, double clicks, drags, held spin buttons, context menus and
 // page switches over every control of the three pages. Error boxes are closed
 // as they appear. After every step the dialog's invariants must hold; a step
@@ -18,10 +18,10 @@
 
 #include "controls/application.h"
 #include "controls/base/repeat_timer.h"
+#include "drive/error_boxes.h"
+#include "drive/random_input.h"
 #include "runtime/date_time.h"
 #include "tests/support/dialog_fixture.h"
-#include "tests/support/error_boxes.h"
-#include "tests/support/random_input.h"
 
 #ifndef RANDOM_INPUT_STEPS
 #define RANDOM_INPUT_STEPS 1000

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/support/error_boxes.h"
+#include "drive/error_boxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -11,7 +11,7 @@
 //
 // The robustness test and the memory benchmark both drive the dialog with it;
 // it uses no test framework. Error boxes are the caller's to close
-// (tests/support/error_boxes.h).
+// (drive/error_boxes.h).
 #include <QPoint>
 #include <deque>
 #include <random>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/support/random_input.h"
+#include "drive/random_input.h"
 
 #include <QApplication>
 #include <QClipboard>
