@@ -16,7 +16,7 @@ import checkout
 
 SUFFIXES = (".c", ".cpp", ".h", ".cmake", ".py", ".sh", ".supp", ".dict",
             ".xml")
-NAMES = ("CMakeLists.txt", ".clang-format", ".clang-tidy")
+NAMES = ("CMakeLists.txt", ".clang-format", ".clang-tidy", ".shellcheckrc")
 IDENTIFIER = re.compile(r"SPDX-License-Identifier: *[A-Za-z0-9(]")
 
 
