@@ -12,6 +12,7 @@ export TZ=Europe/Amsterdam E2E_LOCALE=nl_NL.UTF-8
 
 # Each picture in a scene of its own, since each harness stops what it started on exit.
 (
+    # shellcheck source=../tests/e2e/harness.sh
     source "$here/harness.sh"
     export QT_SCALE_FACTOR=2
     e2e_start_desktop 2560x1600
@@ -25,6 +26,7 @@ export TZ=Europe/Amsterdam E2E_LOCALE=nl_NL.UTF-8
     echo "$output/screenshot-scale-2.png"
 ) || exit 1
 (
+    # shellcheck source=../tests/e2e/wayland_harness.sh
     source "$here/wayland_harness.sh"
     wl_start_compositor
     wl_launch "$binary"

@@ -6,7 +6,7 @@
 # rectangle with a margin of the desktop, where mutter puts the box's bar. Not a test.
 # Usage: screenshots_wayland_desktops.sh DATUM_BINARY [OUTPUT_FOLDER]
 here=$(cd "$(dirname "$0")/../tests/e2e" && pwd)
-binary=$(realpath "$1")
+program=$(realpath "$1")
 output=$(realpath -m "${2:-$here/../../docs}")
 mkdir -p "$output"
 export TZ=Europe/Amsterdam E2E_LOCALE=nl_NL.UTF-8
@@ -17,7 +17,7 @@ picture() {
     wl_click 256 205
     e2e_xdotool type x
     e2e_key Up
-    e2e_poll eval '! wl_bar_active' || fail "no error box came up under $1"
+    e2e_poll wl_bar_inactive || fail "no error box came up under $1"
     wl_pointer_aside
     # The box is drawn a moment after it takes the activity.
     sleep 1
@@ -30,15 +30,17 @@ picture() {
 
 # Each picture in a scene of its own, since each harness stops what it started on exit.
 (
+    # shellcheck source=../tests/e2e/wayland_harness.sh
     source "$here/wayland_harness.sh"
     wl_start_compositor
-    wl_launch "$binary"
+    wl_launch "$program"
     picture weston
 ) || exit 1
 for desktop in sway mutter kwin; do
     (
+        # shellcheck source=../tests/e2e/wayland_desktop_harness.sh
         source "$here/wayland_desktop_harness.sh"
-        wd_start "$desktop" "$binary"
+        wd_start "$desktop" "$program"
         wd_launch
         picture "$desktop"
     ) || exit 1

@@ -34,20 +34,25 @@ shows_hour() {
     e2e_key ctrl+a
     e2e_xdotool type "$1"
     e2e_key shift+Tab
-    e2e_poll eval '[ "$(e2e_fingerprint "${HOUR_FIELD[@]}")" = "$hour_field" ]'
+    e2e_poll e2e_fingerprint_is "$hour_field" "${HOUR_FIELD[@]}"
 }
 shows_hour "$hour_before" || shows_hour "$hour_after" ||
     fail "the hour field does not show the hour ($hour_before)"
-e2e_poll eval '[ "$(e2e_fingerprint "${TIME_FIELD[@]}")" = "$time_field" ]' ||
+e2e_poll e2e_fingerprint_is "$time_field" "${TIME_FIELD[@]}" ||
     fail "the time field changed when its own hour was typed in again"
 
 # A round trip through the pages: whatever the last activation changed is drawn.
 redraw_first_page() {
-    e2e_show_page Tijd && e2e_show_page "Datum en tijd" || fail "the pages do not switch any more"
+    if ! e2e_show_page Tijd || ! e2e_show_page "Datum en tijd"; then
+        fail "the pages do not switch any more"
+    fi
 }
 
 # From here on the clock shows another second, so a refill would show.
-e2e_poll eval '[ "$(date +%s)" -gt "$filled_at" ]' || fail "the clock does not advance"
+clock_past() {
+    [ "$(date +%s)" -gt "$1" ]
+}
+e2e_poll clock_past "$filled_at" || fail "the clock does not advance"
 
 xmessage -geometry +10+10 -name other "another program" &
 E2E_OTHER_PIDS+=($!)

@@ -20,6 +20,14 @@ error_box_up() {
     xdotool search --onlyvisible --name '^datum$' >/dev/null
 }
 
+error_box_gone() {
+    ! error_box_up
+}
+
+month_list_down() {
+    [ "$(xdotool search --onlyvisible --pid "$E2E_DATUM_PID" | wc -l)" -gt 1 ]
+}
+
 keypad_enter() {
     e2e_start "$1"
     e2e_click "${TOEPASSEN[@]}"
@@ -36,10 +44,14 @@ window_corner() {
     echo "$((x - left)),$((y - top))"
 }
 
+framed() {
+    [[ "$(window_corner)" =~ ^[0-9]+,[0-9]+$ ]]
+}
+
 options() {
     e2e_start "$1"
     local corner tabs
-    e2e_poll eval '[[ "$(window_corner)" =~ ^[0-9]+,[0-9]+$ ]]' || fail "the window was not framed"
+    e2e_poll framed || fail "the window was not framed"
     corner=$(window_corner)
     tabs=$(e2e_fingerprint 0 0 396 22)
     e2e_stop "$E2E_DATUM_PID"
@@ -50,9 +62,9 @@ options() {
         -qwindowgeometry 300x300+10+10 -style Fusion -platform offscreen -display :99999 \
         -stylesheet /nonexistent -name anders -title Anders
     e2e_poll e2e_is_active || fail "the dialog never became the active window"
-    e2e_poll eval '[[ "$(window_corner)" =~ ^[0-9]+,[0-9]+$ ]]' || fail "the window was not framed"
+    e2e_poll framed || fail "the window was not framed"
     [ "$(window_corner)" = "$corner" ] || fail "the options moved the window to $(window_corner)"
-    e2e_poll eval '[ "$(e2e_fingerprint 0 0 396 22)" = "$tabs" ]' ||
+    e2e_poll e2e_fingerprint_is "$tabs" 0 0 396 22 ||
         fail "the options changed the tabs (mirrored or restyled)"
     local class
     class=$(xprop -id "$E2E_WINDOW" WM_CLASS)
@@ -83,13 +95,12 @@ list_keys() {
     e2e_click "${MONTH_BOX_TEXT[@]}"
     e2e_key alt+Down
     # The list is a window of its own; wait until it is there to take the key.
-    e2e_poll eval '[ "$(xdotool search --onlyvisible --pid "$E2E_DATUM_PID" | wc -l)" -gt 1 ]' ||
-        fail "the month list did not drop down"
+    e2e_poll month_list_down || fail "the month list did not drop down"
     error_box_up && fail "an error box came up before the key"
     e2e_key Down
     e2e_poll error_box_up || fail "arrowing onto \"februari\" on the 31st showed no error box"
     e2e_key Return
-    e2e_poll eval '! error_box_up' || fail "the error box did not close"
+    e2e_poll error_box_gone || fail "the error box did not close"
     e2e_expect_running "the error box"
 }
 
@@ -103,7 +114,7 @@ check_box() {
     e2e_poll e2e_fingerprint_differs "$box" 28 40 14 17 ||
         fail "a click at the right end of the check box did not toggle it"
     e2e_click 28 41
-    e2e_poll eval '[ "$(e2e_fingerprint 28 40 14 17)" = "$box" ]' ||
+    e2e_poll e2e_fingerprint_is "$box" 28 40 14 17 ||
         fail "a click at the top-left corner of the check box did not toggle it back"
 }
 
@@ -117,8 +128,7 @@ page_keys() {
         page[$name]=$(e2e_fingerprint "${E2E_PAGE[@]}")
     done
     expect_page() {
-        local want=${page[$2]}
-        e2e_poll eval '[ "$(e2e_fingerprint "${E2E_PAGE[@]}")" = "$want" ]' ||
+        e2e_poll e2e_fingerprint_is "${page[$2]}" "${E2E_PAGE[@]}" ||
             fail "$1 did not bring the page \"$2\" to the front"
     }
     e2e_key ctrl+Tab
@@ -160,7 +170,7 @@ paste() {
     e2e_key ctrl+a ctrl+c
     e2e_click "${YEAR_FIELD[@]:0:2}"
     e2e_key ctrl+a ctrl+v Tab
-    e2e_poll eval '[ "$(e2e_fingerprint "${YEAR_FIELD[@]}")" = "$typed" ]' ||
+    e2e_poll e2e_fingerprint_is "$typed" "${YEAR_FIELD[@]}" ||
         fail "pasting 198765 over the year did not keep 1987"
 }
 

@@ -67,7 +67,7 @@ wayland)
     wl_click 256 205
     e2e_xdotool type x
     e2e_key Up
-    e2e_poll eval '! wl_bar_active' || fail "no error box came up"
+    e2e_poll wl_bar_inactive || fail "no error box came up"
     e2e_poll box_bar >/dev/null || fail "the error box's active title bar never appeared"
     read -r bar_left bar_top bar_width bar_height < <(box_bar)
     # Between the icon and the close button the bar shows no white caption text.

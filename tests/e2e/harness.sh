@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Shared by the end-to-end tests: a private X display with a window manager,
 # the real datum binary on it, and the few ways a user reaches the dialog.
 # Source it; every helper fails the test through `fail`, and everything started
@@ -11,6 +12,8 @@ source "$E2E_HERE/../support/x_session.sh"
 E2E_TITLE="Demo Eigenschappen voor Datum en tijd"
 # The form's border band: the client area starts this far into the window.
 E2E_BAND=8
+# The screen the tests' desktop has unless a test asks for another.
+E2E_SCREEN=1280x1024
 # Upper bound for anything the program or the X server is waited for: only a
 # failing test waits it out, and a busy machine may need much of it.
 E2E_PATIENCE=20
@@ -68,7 +71,7 @@ e2e_poll() {
 
 # Starts Xvfb alone. Optional argument: the screen size, WIDTHxHEIGHT.
 e2e_start_xvfb() {
-    local screen=${1:-1280x1024}
+    local screen=${1:-$E2E_SCREEN}
     e2e_require Xvfb xdotool xwininfo xprop import convert
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/datum-e2e.XXXXXX")
     xsession_start_xvfb "$screen" "$E2E_TMP" || fail "Xvfb did not start"
@@ -76,7 +79,7 @@ e2e_start_xvfb() {
 
 # Starts Xvfb, then openbox on it. Optional argument: the screen size, WIDTHxHEIGHT.
 e2e_start_desktop() {
-    local screen=${1:-1280x1024}
+    local screen=${1:-$E2E_SCREEN}
     e2e_require Xvfb openbox xdotool xwininfo xprop import convert
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/datum-e2e.XXXXXX")
     xsession_start "$screen" "$E2E_TMP" || fail "the test desktop did not start"
@@ -104,7 +107,7 @@ e2e_is_active() {
 
 # The whole scene most tests need: desktop, program, its window active.
 e2e_start() {
-    e2e_start_desktop
+    e2e_start_desktop "$E2E_SCREEN"
     e2e_launch "$1"
     e2e_poll e2e_is_active || fail "the dialog never became the active window"
     e2e_measure_tabs
@@ -114,11 +117,15 @@ e2e_running() {
     kill -0 "$E2E_DATUM_PID" 2>/dev/null
 }
 
+e2e_ended() {
+    ! e2e_running
+}
+
 # What a program that should have ended is doing, and the processes it
 # started (strace's program): their windows and, per thread, the state and
 # the system call it waits in; with gdb at hand, every thread's stack.
 e2e_still_running() {
-    local pid task child
+    local pid task children child
     for pid in "$@"; do
         echo "process $pid ($(cat /proc/"$pid"/comm 2>/dev/null)), windows: $(xdotool search --pid "$pid" 2>/dev/null | tr '\n' ' ')"
         for task in /proc/"$pid"/task/*; do
@@ -128,7 +135,8 @@ e2e_still_running() {
         if command -v gdb >/dev/null; then
             timeout 20 gdb -p "$pid" -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)' || true
         fi
-        for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+        children=$(cat /proc/"$pid"/task/*/children 2>/dev/null) || true
+        for child in $children; do
             e2e_still_running "$child"
         done
     done
@@ -137,7 +145,7 @@ e2e_still_running() {
 # Waits for the program to end and checks its exit status.
 e2e_expect_exit() {
     local expected=$1 what=$2 status=0
-    e2e_poll eval '! e2e_running' ||
+    e2e_poll e2e_ended ||
         fail "$what did not end the program; $(e2e_still_running "$E2E_DATUM_PID")"
     wait "$E2E_DATUM_PID" || status=$?
     E2E_DATUM_PID=""
@@ -192,6 +200,12 @@ e2e_fingerprint_differs() {
     local before=$1
     shift
     [ "$(e2e_fingerprint "$@")" != "$before" ]
+}
+
+e2e_fingerprint_is() {
+    local want=$1
+    shift
+    [ "$(e2e_fingerprint "$@")" = "$want" ]
 }
 
 # The page area below the tabs, in client coordinates.

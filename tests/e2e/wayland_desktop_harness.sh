@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # The dialog as a native Wayland client of the compositors people run: sway
 # (wlroots, tiling), mutter (GNOME), KWin (KDE Plasma) and cage (a kiosk), each
 # from Debian, nested in a private Xvfb display through its X11 backend. sway,
@@ -319,7 +320,7 @@ wd_kwin_script() {
     id=$(wd_as_user dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
         org.kde.kwin.Scripting.loadScript "string:$script" "string:datum-$RANDOM" |
         sed -n 's/.*int32 \([0-9-]*\).*/\1/p')
-    [ -n "$id" ] && [ "$id" -ge 0 ] || fail "KWin did not load the script $1"
+    { [ -n "$id" ] && [ "$id" -ge 0 ]; } || fail "KWin did not load the script $1"
     # KWin 5.27 keeps a loaded script at /ID, KWin 6 at /Scripting/ScriptID.
     local path
     for path in "/Scripting/Script$id" "/$id"; do
@@ -330,9 +331,3 @@ wd_kwin_script() {
     done
     fail "KWin did not run the script $1"
 }
-
-# The program's window in a KWin script (KWin 6 lists windows with windowList,
-# KWin 5.27 with clientList).
-# The active window: KWin 6 calls it activeWindow, KWin 5.27 activeClient.
-WD_KWIN_ACTIVE='(workspace.activeWindow || workspace.activeClient)'
-WD_KWIN_WINDOW='(workspace.windowList ? workspace.windowList() : workspace.clientList()).filter(function (c) { return c.caption.indexOf("Datum en tijd") >= 0; })[0]'

@@ -11,6 +11,13 @@
 # Usage: wayland_desktops_test.sh DATUM_BINARY sway|mutter|kwin|cage requests|error_box|kiosk
 source "$(dirname "$0")/wayland_desktop_harness.sh"
 
+# The active window in a KWin script: KWin 6 calls it activeWindow, KWin 5.27
+# activeClient.
+WD_KWIN_ACTIVE='(workspace.activeWindow || workspace.activeClient)'
+# The program's window in a KWin script (KWin 6 lists windows with windowList,
+# KWin 5.27 with clientList).
+WD_KWIN_WINDOW='(workspace.windowList ? workspace.windowList() : workspace.clientList()).filter(function (c) { return c.caption.indexOf("Datum en tijd") >= 0; })[0]'
+
 wd_start "$2" "$1"
 wd_launch
 
@@ -97,9 +104,10 @@ error_box)
     e2e_poll wd_box_corner >/dev/null || fail "the error box's active title bar never appeared"
     read -r box_left box_top < <(wd_box_corner)
     centre_x=$((box_left + ${WD_BOX_SIZE%x*} / 2)) centre_y=$((box_top + ${WD_BOX_SIZE#*x} / 2))
-    [ $centre_x -gt "$dialog_left" ] && [ $centre_x -lt $((dialog_left + ${WL_SIZE%x*})) ] &&
-        [ $centre_y -gt "$dialog_top" ] && [ $centre_y -lt $((dialog_top + ${WL_SIZE#*x})) ] ||
-        fail "the error box ($WD_BOX_SIZE at $box_left,$box_top) is not over the dialog ($WL_SIZE at $dialog_left,$dialog_top)"
+    {
+        [ $centre_x -gt "$dialog_left" ] && [ $centre_x -lt $((dialog_left + ${WL_SIZE%x*})) ] &&
+            [ $centre_y -gt "$dialog_top" ] && [ $centre_y -lt $((dialog_top + ${WL_SIZE#*x})) ]
+    } || fail "the error box ($WD_BOX_SIZE at $box_left,$box_top) is not over the dialog ($WL_SIZE at $dialog_left,$dialog_top)"
     wd_expect_max_size_in_effect
     # A click on the dialog beside the box leaves the box over it and active,
     # as a modal box stays over the window it holds.

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # The end-to-end scene under Wayland: Debian's weston, nested in a private Xvfb
 # display through its x11 backend (the headless backend gives no keyboard
 # focus), and the real datum binary as a native Wayland client of it. xdotool
@@ -149,6 +150,11 @@ wl_bar_active() {
     local colour
     colour=$(wl_screen -crop "1x1+$((WL_LEFT + 300))+$((WL_TOP + 4))" -format '#%[hex:u.p{0,0}]' info:)
     [ "${colour:0:7}" = "$WL_CAPTION_COLOR" ]
+}
+
+# Another window, such as an error box, has taken the activity.
+wl_bar_inactive() {
+    ! wl_bar_active
 }
 
 # Mouse and keyboard, in client coordinates of the form, below the bar.

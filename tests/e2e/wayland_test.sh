@@ -43,7 +43,7 @@ error_box)
     wl_click 256 205
     e2e_xdotool type x
     e2e_key Up
-    e2e_poll eval '! wl_bar_active' || fail "no error box came up"
+    e2e_poll wl_bar_inactive || fail "no error box came up"
     e2e_key super+shift+m
     e2e_expect_running "the compositor's maximise of the error box"
     e2e_key super+shift+f

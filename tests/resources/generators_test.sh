@@ -20,7 +20,7 @@ expected="./clock_face.bmp ./clock_face@2x.png ./datum.ico ./icons/datum-128.png
 ./icons/datum-16.png ./icons/datum-16@2x.png ./icons/datum-256.png ./icons/datum-32.png
 ./icons/datum-64.png ./spin_down.bmp ./spin_down@2x.png ./spin_up.bmp ./spin_up@2x.png"
 if [ "$(tr ' ' '\n' <<<"$expected")" != "$made" ]; then
-    echo "the generators made other files than expected:" $made >&2
+    echo "the generators made other files than expected: ${made//$'\n'/ }" >&2
     exit 1
 fi
 status=0

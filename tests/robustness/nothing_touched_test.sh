@@ -9,7 +9,7 @@
 # connection to the X display, and create, write, rename or remove no file
 # outside the toolkit's cache and runtime folders.
 # Usage: nothing_touched_test.sh DATUM_BINARY
-source "$(cd "$(dirname "$0")/../e2e" && pwd)/harness.sh"
+source "$(dirname "$0")/../e2e/harness.sh"
 e2e_require strace
 
 binary=$1
@@ -36,7 +36,7 @@ if [ "$(id -u)" -eq 0 ]; then
     chmod 0755 "$E2E_TMP"
 fi
 (
-    cd "$sandbox/work"
+    cd "$sandbox/work" || exit 1
     unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
     HOME="$sandbox/home" XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/runtime" \
         XDG_CONFIG_HOME="$sandbox/home/.config" LC_ALL=C.UTF-8 \
@@ -92,7 +92,10 @@ e2e_click 328 90
 e2e_show_page "Datum en tijd" || fail "the first page did not come back"
 e2e_running || fail "the program ended during the scripted use"
 e2e_click 173 286
-e2e_poll eval '! kill -0 "$datum_pid"' || fail "\"OK\" did not end the program"
+ended() {
+    ! kill -0 "$1"
+}
+e2e_poll ended "$datum_pid" || fail "\"OK\" did not end the program"
 
 # Whatever it started and still runs carries the mark; strace waits for it.
 marked_processes() {
@@ -100,8 +103,9 @@ marked_processes() {
 }
 survivors=$(marked_processes)
 if [ -n "$survivors" ]; then
-    listing=$(ps -o pid=,args= -p "$(echo $survivors | tr ' ' ,)" || true)
-    E2E_OTHER_PIDS+=($survivors)
+    listing=$(ps -o pid=,args= -p "${survivors//$'\n'/,}" || true)
+    mapfile -t survivor_pids <<<"$survivors"
+    E2E_OTHER_PIDS+=("${survivor_pids[@]}")
     fail "processes started by the program outlive it:
 $listing"
 fi

@@ -5,7 +5,7 @@
 # is a bus like any other: the program talks to it (so that assistive
 # technology can reach the dialog) and starts no bus of its own.
 # Usage: runtime_bus_test.sh DATUM_BINARY
-source "$(cd "$(dirname "$0")/../e2e" && pwd)/harness.sh"
+source "$(dirname "$0")/../e2e/harness.sh"
 e2e_require strace dbus-daemon
 
 binary=$1

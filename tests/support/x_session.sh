@@ -55,7 +55,8 @@ xsession_start_xvfb() {
         echo "Xvfb did not start" >&2
         return 1
     fi
-    export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
+    DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
+    export DISPLAY
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 }
 
@@ -116,12 +117,13 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     }
     folder=$(mktemp -d "${TMPDIR:-/tmp}/datum-x.XXXXXX")
     child=""
+    # shellcheck disable=SC2317 # run by the EXIT trap; shellcheck sees no way past the last exit
     finish() {
         local status=$?
         xsession_stop_process "$child"
         xsession_stop
         rm -rf "$folder"
-        exit $status
+        exit "$status"
     }
     trap finish EXIT
     trap 'exit 130' INT
