@@ -48,6 +48,7 @@ test_packages=(
   orca speech-dispatcher
   sway mutter kwin-wayland cage xwayland
   lintian man-db desktop-file-utils heaptrack
+  shellcheck pyflakes3
 )
 
 as_root=()

@@ -3,8 +3,10 @@
 """The folders stand in layers, and a file includes only from its own layer
 or one below it:
 
-    app/ > dialog/ > controls/ > controls/access/, controls/window/
-         > controls/base/ > runtime/
+    app/, drive/ > dialog/ > controls/ > controls/access/, controls/window/
+                 > controls/base/ > runtime/
+
+(drive/ drives the dialog from outside for the tests and the benchmarks.)
 
 controls/access/ and controls/window/ stand side by side and never include
 each other; dialog/ includes no Qt header. Every other folder (tests/, bench/)
@@ -34,6 +36,8 @@ BELOW["controls"] = {"controls/access", "controls/window"} | BELOW[
     "controls/access"]
 BELOW["dialog"] = {"controls"} | BELOW["controls"]
 BELOW["app"] = {"dialog"} | BELOW["dialog"]
+# The dialog driven from outside, for the tests and the benchmarks.
+BELOW["drive"] = {"dialog"} | BELOW["dialog"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # QString, QtCore, qglobal.h; not <queue>.
