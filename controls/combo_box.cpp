@@ -275,6 +275,9 @@ TComboBox::TComboBox(TWinControl* parent)
 }
 
 void TComboBox::SetItems(const std::vector<std::string>& items) {
+    if (items_ == items) {
+        return;
+    }
     items_ = items;
     const QString text = Box(*this)->lineEdit()->text();
     Box(*this)->clear();
