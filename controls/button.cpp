@@ -63,6 +63,9 @@ std::string TButton::Caption() const {
 }
 
 void TButton::SetCaption(const std::string& caption) {
+    if (Caption() == caption) {
+        return;
+    }
     static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(caption));
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A push button. Never a default or cancel button: Enter presses it only while
-// it has the focus, and Esc presses nothing.
+// it has the focus, and Esc presses nothing. Only a press raises OnClick; its
+// setters raise nothing.
 #include <string>
 
 #include "controls/base/control.h"

@@ -590,17 +590,27 @@ void TCalendar::Changed() {
 }
 
 void TCalendar::SetStartOfWeek(int day) {
+    if (grid_.StartOfWeek() == ((day % 7) + 7) % 7) {
+        return;
+    }
     grid_.SetStartOfWeek(day);
     Widget()->update();
 }
 
 void TCalendar::SetAccessibleSelectedWord(const std::string& word) {
+    if (accessibleSelectedWord_ == word) {
+        return;
+    }
     accessibleSelectedWord_ = word;
     AnnounceChanges(*this);
 }
 
 void TCalendar::SetGridLineWidth(int width) {
-    gridLineWidth_ = std::max(0, width);
+    const int lineWidth = std::max(0, width);
+    if (gridLineWidth_ == lineWidth) {
+        return;
+    }
+    gridLineWidth_ = lineWidth;
     Widget()->update();
 }
 

@@ -15,13 +15,16 @@ public:
     int Month() const { return grid_.Month(); }
     int Day() const { return grid_.Day(); }
     // Values of 0 or less are ignored; an impossible date throws EConvertError
-    // and leaves the calendar as it was.
+    // and leaves the calendar as it was. A new date raises OnChange; the same
+    // date raises nothing. The other setters raise no event.
     void SetYear(int value);
     void SetMonth(int value);
     void SetDay(int value);
 
     bool UseCurrentDate() const { return useCurrentDate_; }
     int StartOfWeek() const { return grid_.StartOfWeek(); }
+    // Any day number, taken modulo 7 (0 = Sunday); a new one selects the
+    // date's cell again.
     void SetStartOfWeek(int day);
     int GridLineWidth() const { return gridLineWidth_; }
     void SetGridLineWidth(int width);
@@ -46,9 +49,10 @@ public:
     // The column of the month's first day.
     int FirstColumn() const { return grid_.FirstColumn(); }
 
-    // Moves the selection onto a day cell; empty cells and the header refuse it.
+    // Moves the selection onto a day cell; empty cells and the header refuse
+    // it. Raises no event: the date is still the same.
     bool SelectCell(int row, int column);
-    // Sets Day to the number of the selected cell.
+    // Sets Day to the number of the selected cell, raising OnChange if it is new.
     void CommitSelection();
 
     // A word assistive technology hears after the chosen day's date, as in
@@ -58,6 +62,7 @@ public:
     const std::string& AccessibleSelectedWord() const { return accessibleSelectedWord_; }
     void SetAccessibleSelectedWord(const std::string& word);
 
+    // Raised when the date changes, by the user or by a setter.
     TNotifyEvent OnChange;
 
 private:

@@ -78,7 +78,12 @@ TCheckBox::TCheckBox(TWinControl* parent)
 }
 
 void TCheckBox::SetDesignText(const std::string& text) {
-    static_cast<QCheckBox*>(Widget())->setText(QString::fromStdString(text));
+    auto* box = static_cast<QCheckBox*>(Widget());
+    const QString value = QString::fromStdString(text);
+    if (box->text() == value) {
+        return;
+    }
+    box->setText(value);
 }
 
 // The widget's toggled signal raises OnClick, for an assignment as for a click.

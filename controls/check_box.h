@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A check box with its caption to the right. OnClick is raised whenever the
-// state changes, by the user or by assigning Checked; never otherwise.
+// state changes, by the user or by assigning Checked; never otherwise (the
+// caption raises nothing).
 #include <string>
 
 #include "controls/base/control.h"

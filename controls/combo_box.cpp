@@ -24,7 +24,8 @@ constexpr int kDropDownCount = 8;
 // key, though it only ever switches between a few colour sets. Qt 6.4: the
 // cache holds on to every key it was given until the program ends, so the box
 // paints with one palette per colour set, and its keys stay the same few;
-// measured by bench/event_cost, whose memory must stay flat.
+// pinned by ComboBoxTest.PaintsEachColourSetWithOnePalette, and measured by
+// bench/event_cost, whose memory must stay flat.
 QPalette SharedPalette(const QPalette& palette) {
     static std::vector<QPalette> shared;
     for (const QPalette& known : shared) {
@@ -275,6 +276,9 @@ TComboBox::TComboBox(TWinControl* parent)
 }
 
 void TComboBox::SetItems(const std::vector<std::string>& items) {
+    if (items_ == items) {
+        return;
+    }
     items_ = items;
     const QString text = Box(*this)->lineEdit()->text();
     Box(*this)->clear();

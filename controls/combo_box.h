@@ -13,6 +13,8 @@ public:
     explicit TComboBox(TWinControl* parent);
 
     const std::vector<std::string>& Items() const { return items_; }
+    // New items clear the list selection and keep the text; the items it
+    // already has change nothing. Assigning raises no event.
     void SetItems(const std::vector<std::string>& items);
 
     // The selection in the list, -1 for none. Assigning raises no event.

@@ -182,11 +182,18 @@ bool TEdit::ReadOnly() const {
 }
 
 void TEdit::SetReadOnly(bool readOnly) {
+    if (ReadOnly() == readOnly) {
+        return;
+    }
     static_cast<QLineEdit*>(Widget())->setReadOnly(readOnly);
 }
 
 void TEdit::SetFrameless(bool frameless) {
     auto* edit = static_cast<QLineEdit*>(Widget());
+    if (edit->hasFrame() == !frameless && edit->alignment() == (Qt::AlignLeft | Qt::AlignTop) &&
+        edit->textMargins().isNull()) {
+        return;
+    }
     edit->setFrame(!frameless);
     edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     edit->setTextMargins(0, 0, 0, 0);

@@ -11,11 +11,14 @@ public:
     explicit TEdit(TWinControl* parent);
 
     std::string Text() const;
+    // A new text raises OnChange; the text it has raises nothing. The other
+    // setters raise no event.
     void SetText(const std::string& text);
     void SetDesignText(const std::string& text) override { SetText(text); }
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
-    // Without a frame the text starts at the field's top-left corner.
+    // Takes the frame away or gives it back; either way the text then starts
+    // at the field's top-left corner.
     void SetFrameless(bool frameless);
     // What a screen reader takes the field for: a field of text; a spin button
     // whose value is the field's number, stepped by the arrow keys; or a piece

@@ -103,15 +103,24 @@ std::string TForm::Caption() const {
 }
 
 void TForm::SetCaption(const std::string& caption) {
+    if (Caption() == caption) {
+        return;
+    }
     Widget()->setWindowTitle(QString::fromStdString(caption));
 }
 
 void TForm::SetBorderWidth(int width) {
+    if (borderWidth_ == width) {
+        return;
+    }
     borderWidth_ = width;
     UpdateGeometry();
 }
 
 void TForm::SetClientSize(int width, int height) {
+    if (clientWidth_ == width && clientHeight_ == height) {
+        return;
+    }
     clientWidth_ = width;
     clientHeight_ = height;
     UpdateGeometry();
@@ -128,6 +137,10 @@ void TForm::UpdateGeometry() {
 }
 
 void TForm::SetDesignedPosition(int left, int top) {
+    // A window never moved is placed by the window manager, wherever it stands now.
+    if (Widget()->testAttribute(Qt::WA_Moved) && Widget()->pos() == QPoint(left, top)) {
+        return;
+    }
     Widget()->move(left, top);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A top-level dialog window with a fixed frame, built once from its layout.
+// Its setters raise no event.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +27,8 @@ public:
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
     void SetClientSize(int width, int height);
-    // Where the window opens on the screen, frame included.
+    // Where the window opens on the screen, frame included. Until this is
+    // called the window manager places the window, even at the same place.
     void SetDesignedPosition(int left, int top);
 
     QWidget* ClientWidget() const override { return client_; }
@@ -38,6 +40,7 @@ public:
     // Asks the form to close: runs the close action when there is one, and
     // otherwise hides the form.
     void Close();
+    // Replaces the action whatever it was: a function cannot be compared.
     void SetCloseAction(std::function<void()> action) { closeAction_ = std::move(action); }
 
     // The focusable controls in the order Tab visits them.

@@ -10,5 +10,10 @@ TGroupBox::TGroupBox(TWinControl* parent)
 }
 
 void TGroupBox::SetDesignText(const std::string& text) {
-    static_cast<QGroupBox*>(Widget())->setTitle(QString::fromStdString(text));
+    auto* box = static_cast<QGroupBox*>(Widget());
+    const QString title = QString::fromStdString(text);
+    if (box->title() == title) {
+        return;
+    }
+    box->setTitle(title);
 }

@@ -53,6 +53,9 @@ TImage::TImage(TWinControl* parent) : TControl(parent, new ImageWidget(parent->C
 
 void TImage::SetPictureResource(const std::string& path) {
     auto* widget = static_cast<ImageWidget*>(Widget());
+    if (widget->path == QString::fromStdString(path)) {
+        return;
+    }
     widget->path = QString::fromStdString(path);
     widget->update();
 }

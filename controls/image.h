@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Shows a picture at its natural size from the top-left corner, clipped to the
-// control; never stretched or centred.
+// control; never stretched or centred. It raises no event.
 #include <string>
 
 #include "controls/base/control.h"

@@ -108,7 +108,12 @@ TLabel::TLabel(TWinControl* parent)
 }
 
 void TLabel::SetFocusControl(TWinControl* control) {
-    static_cast<QLabel*>(Widget())->setBuddy(control != nullptr ? control->Widget() : nullptr);
+    auto* label = static_cast<QLabel*>(Widget());
+    QWidget* buddy = control != nullptr ? control->Widget() : nullptr;
+    if (label->buddy() == buddy) {
+        return;
+    }
+    label->setBuddy(buddy);
 }
 
 void TLabel::ReadAfter(TLabel* previous) {
@@ -121,6 +126,9 @@ void TLabel::ReadAfter(TLabel* previous) {
 }
 
 void TLabel::SetDescribes(TControl* control) {
+    if (describes_ == control) {
+        return;
+    }
     describes_ = control;
     ChainChanged();
 }

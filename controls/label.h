@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Static text that sizes itself to its caption and paints its own background.
+// It raises no event.
 #include <string>
 #include <vector>
 

@@ -197,6 +197,9 @@ TTabSheet::TTabSheet(TPageControl* pageControl)
 }
 
 void TTabSheet::SetDesignText(const std::string& text) {
+    if (caption_ == text) {
+        return;
+    }
     caption_ = text;
     pageControl_.SetPageCaption(index_, text);
 }
@@ -256,6 +259,11 @@ TTabSheet* TPageControl::ActivePage() const {
 }
 
 void TPageControl::SetActivePage(TTabSheet* page) {
+    // A page of another control, or none, is no page to turn to.
+    if (page == nullptr || page == ActivePage() ||
+        std::find(pages_.begin(), pages_.end(), page) == pages_.end()) {
+        return;
+    }
     Of(*this)->tabs->setCurrentIndex(page->PageIndex());
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Tab pages with one row of text tabs along the top; each page fills the
-// display area below the tabs.
+// display area below the tabs. Neither raises an event.
 #include <string>
 #include <vector>
 
@@ -27,6 +27,7 @@ public:
     explicit TPageControl(TWinControl* parent);
 
     TTabSheet* ActivePage() const;
+    // Turning to no page, or to another control's, changes nothing.
     void SetActivePage(TTabSheet* page);
     int PageCount() const { return static_cast<int>(pages_.size()); }
     TTabSheet* Pages(int index) const { return pages_.at(static_cast<size_t>(index)); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A panel with a single sunken border; its children live inside the border.
+// It raises no event.
 #include "controls/base/control.h"
 
 class TPanel : public TWinControl {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Two stacked arrow buttons. A click is raised on release over the half that
-// was pressed, and repeated while it is held. It never takes the focus.
+// was pressed, and repeated while it is held. It never takes the focus. Its
+// setters raise no event.
 #include <memory>
 
 #include "controls/base/control.h"

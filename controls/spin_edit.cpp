@@ -210,6 +210,9 @@ void TSpinEdit::SetValue(Integer value) {
 }
 
 void TSpinEdit::SetLimits(Integer minValue, Integer maxValue) {
+    if (minValue_ == minValue && maxValue_ == maxValue) {
+        return;
+    }
     minValue_ = minValue;
     maxValue_ = maxValue;
 }

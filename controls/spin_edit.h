@@ -15,6 +15,8 @@ public:
     ~TSpinEdit() override;
 
     std::string Text() const;
+    // A new text raises OnChange, as SetValue and the steps do when they change
+    // the text; the text it has raises nothing. The other setters raise no event.
     void SetText(const std::string& text);
     void SetDesignText(const std::string& text) override { SetText(text); }
 
@@ -24,6 +26,7 @@ public:
     void SetValue(Integer value);
     Integer MinValue() const { return minValue_; }
     Integer MaxValue() const { return maxValue_; }
+    // Limits the values assigned and stepped from now on; the text stays as it is.
     void SetLimits(Integer minValue, Integer maxValue);
     // The most characters typing or pasting can leave in the field.
     int MaxLength() const { return maxLength_; }

@@ -324,7 +324,8 @@ public:
         state = Inner()->state();
         if (InHiddenView()) {
             // The items of a list not shown (a closed drop-down box's) are
-            // hidden and hold no focus; Qt 6.8 reports the current one focused.
+            // hidden and hold no focus. Qt 6.8: Qt reports the current one
+            // focused; pinned by Interfaces.ClosedDropDownListIsHiddenAndUnfocused.
             state.invisible = true;
             state.focused = false;
         }

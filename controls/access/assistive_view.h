@@ -14,7 +14,10 @@
 // - answers every text question at once (Qt's default boundary search can loop).
 //
 // Qt 6.4: (checked with 6.4.2 and 6.8.2) the Qt internals this relies on,
-// pinned by tests/accessibility/view_test.cpp:
+// pinned by View.EveryObjectIsItsParentsChildAtItsIndex,
+// View.AWidgetsInterfacesGoWithIt, Interfaces.DropDownBoxesGoByTheirNames,
+// View.ExtentsAreInTheScreensPixels, View.ExtentsFollowTheWindowToAnOddScreenPixel
+// and View.DialogIsUnavailableWhileTheErrorBoxIsUp:
 // - QAccessible::queryAccessibleInterface files a factory's answer under its
 //   object, replacing the entry that registering the interface inside made, so
 //   the view stands for the widget everywhere (events, parents, children);

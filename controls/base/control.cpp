@@ -49,6 +49,12 @@ int TControl::Height() const {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+    // A widget never placed keeps Qt's default geometry, and Qt sizes it to its
+    // contents when it is shown: only one already placed there is left alone.
+    if (widget_->testAttribute(Qt::WA_Moved) && widget_->testAttribute(Qt::WA_Resized) &&
+        widget_->geometry() == QRect(left, top, width, height)) {
+        return;
+    }
     widget_->setGeometry(left, top, width, height);
 }
 
@@ -74,13 +80,21 @@ bool TControl::Enabled() const {
 }
 
 void TControl::SetEnabled(bool enabled) {
+    // The control's own state, not Enabled(), which a disabled parent makes false.
+    if (widget_->testAttribute(Qt::WA_ForceDisabled) == !enabled) {
+        return;
+    }
     widget_->setEnabled(enabled);
 }
 
 void TControl::SetDesignText(const std::string&) {}
 
 void TControl::SetAccessibleName(const std::string& name) {
-    widget_->setAccessibleName(QString::fromStdString(name));
+    const QString value = QString::fromStdString(name);
+    if (widget_->accessibleName() == value) {
+        return;
+    }
+    widget_->setAccessibleName(value);
 }
 
 void TControl::ApplyLook() {
@@ -126,8 +140,13 @@ bool TWinControl::CanFocus() const {
 }
 
 void TWinControl::SetTabStop(bool tabStop) {
+    // A new control takes no focus at all; clearing its tab stop lets a click focus it.
+    const Qt::FocusPolicy policy = tabStop ? Qt::StrongFocus : Qt::ClickFocus;
+    if (tabStop_ == tabStop && FocusWidget()->focusPolicy() == policy) {
+        return;
+    }
     tabStop_ = tabStop;
-    FocusWidget()->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    FocusWidget()->setFocusPolicy(policy);
 }
 
 void TWinControl::CollectTabOrder(std::vector<TWinControl*>& out) {

@@ -12,7 +12,7 @@ class TControl;
 class TWinControl;
 
 // A control's font. Every font here has the same face and size; controls differ
-// in colour and, for one label, in underlining.
+// in colour and, for one label, in underlining. Its setters raise no event.
 class TFont {
 public:
     explicit TFont(TControl& owner) : owner_(owner) {}
@@ -27,6 +27,8 @@ private:
     bool underline_ = false;
 };
 
+// Every setter of a control returns at once when nothing would change, and
+// raises no event unless its header says so; the ones here raise none.
 class TControl : public TObject {
 public:
     TControl(const TControl&) = delete;
@@ -43,12 +45,15 @@ public:
     int Top() const;
     int Width() const;
     int Height() const;
+    // Placing a control where it already stands changes nothing, unless it was
+    // never placed: Qt would size such a widget to its contents when shown.
     virtual void SetBounds(int left, int top, int width, int height);
 
     TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }
     TColor Color() const { return color_; }
     void SetColor(TColor color);
+    // False also while a parent is disabled; SetEnabled sets the control's own state.
     bool Enabled() const;
     void SetEnabled(bool enabled);
 
@@ -85,6 +90,7 @@ public:
 
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order) { tabOrder_ = order; }
+    // A new control takes no focus; without a tab stop it takes it by a click.
     bool TabStop() const { return tabStop_; }
     virtual void SetTabStop(bool tabStop);
 

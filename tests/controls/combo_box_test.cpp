@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -74,6 +75,40 @@ protected:
     // Last, so that its window and every widget in it go before the controls.
     TForm form;
 };
+
+// The palette key of every box the style draws.
+class PaletteKeys : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        if (control == CC_ComboBox) {
+            keys.push_back(option->palette.cacheKey());
+        }
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+    mutable std::vector<qint64> keys;
+};
+
+// The style caches what it draws under the palette's key: a colour set the box
+// comes back to is painted with the palette it had, under the same key.
+TEST_F(ComboBoxTest, PaintsEachColourSetWithOnePalette) {
+    PaletteKeys style;
+    Combo()->setStyle(&style);
+    std::vector<qint64> face;
+    std::vector<qint64> window;
+    for (int round = 0; round < 3; ++round) {
+        box->SetColor(clBtnFace);
+        Combo()->grab();
+        face.push_back(style.keys.back());
+        box->SetColor(clWindow);
+        Combo()->grab();
+        window.push_back(style.keys.back());
+    }
+    Combo()->setStyle(nullptr);
+    EXPECT_NE(face[0], window[0]);
+    EXPECT_EQ(face, std::vector<qint64>(3, face[0]));
+    EXPECT_EQ(window, std::vector<qint64>(3, window[0]));
+}
 
 TEST_F(ComboBoxTest, TypedLettersCompleteToTheFirstMatchingMonth) {
     box->SetItemIndex(0);

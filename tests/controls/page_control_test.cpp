@@ -83,4 +83,18 @@ TEST_F(PageKeys, FocusInTheOldPageMovesToTheTabs) {
     EXPECT_TRUE(field->Focused());
 }
 
+// Turning to no page, or to a page of another control, leaves the page in front.
+TEST_F(PageKeys, TurnsOnlyToItsOwnPages) {
+    std::unique_ptr<TPageControl> other;
+    std::unique_ptr<TTabSheet> foreign;
+    TForm otherForm;
+    other = std::make_unique<TPageControl>(&otherForm);
+    foreign = std::make_unique<TTabSheet>(other.get());
+    pages->SetActivePage(sheets[2].get());
+    pages->SetActivePage(nullptr);
+    EXPECT_EQ(Page(), 2);
+    pages->SetActivePage(foreign.get());
+    EXPECT_EQ(Page(), 2);
+}
+
 }  // namespace
