@@ -11,6 +11,7 @@
 
 #include "controls/access/accessible.h"
 #include "controls/access/interface_factory.h"
+#include "controls/access/screen_pixels.h"
 #include "controls/base/bounds_rect.h"
 #include "controls/base/look.h"
 #include "controls/base/text_fit.h"
