@@ -3,7 +3,6 @@
 // A single-line field read as a spin box: its value is a number, and the
 // increase and decrease actions step it as the field's own step does.
 #include <QAccessible>
-#include <QLineEdit>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -33,6 +32,8 @@ protected:
     // One step up or down, to run later: it must hold nothing of this
     // interface, which Qt may have released by then.
     virtual std::function<void()> Step(bool up) const = 0;
+    // The number a client set, as an edit of the field or as the control's
+    // own value, whichever the control takes it as.
     virtual void SetNumber(int number) = 0;
 
 private:
