@@ -10,6 +10,9 @@
 #include <array>
 
 #include "controls/access/accessible.h"
+#include "controls/access/interface_factory.h"
+#include "controls/access/screen_pixels.h"
+#include "controls/base/bounds_rect.h"
 #include "controls/base/look.h"
 #include "controls/base/text_fit.h"
 #include "runtime/date_time.h"
@@ -19,8 +22,7 @@
 namespace {
 
 QRect CellRect(const TCalendar& calendar, int row, int column) {
-    const TCalendar::CellBox box = calendar.CellBounds(row, column);
-    return QRect(box.left, box.top, box.width, box.height);
+    return ToRect(calendar.CellBounds(row, column));
 }
 
 // A day name needs a pixel of the header's face on either side, or two
@@ -351,10 +353,10 @@ class CalendarAccessible : public QAccessibleWidget,
                            public QAccessibleTableInterface,
                            public QAccessibleValueInterface {
 public:
-    explicit CalendarAccessible(TCalendar& calendar)
-        : QAccessibleWidget(calendar.Widget(), QAccessible::Grouping),
-          calendar_(calendar),
-          shown_(Shown::Of(calendar)) {}
+    explicit CalendarAccessible(CalendarWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Grouping),
+          calendar_(widget->Owner()),
+          shown_(Shown::Of(calendar_)) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableInterface) {
@@ -508,12 +510,6 @@ void CalendarAccessible::AnnounceChanges() {
     shown_ = now;
 }
 
-QAccessibleInterface* CalendarFactory(const QString&, QObject* object) {
-    auto* widget = dynamic_cast<CalendarWidget*>(object);
-    return widget != nullptr ? AssistiveView::Wrap(object, new CalendarAccessible(widget->Owner()))
-                             : nullptr;
-}
-
 // Only an interface assistive technology has asked for has listeners to tell.
 void AnnounceChanges(const TCalendar& calendar) {
     if (!QAccessible::isActive()) {
@@ -550,7 +546,7 @@ bool ReadToday(int& year, int& month, int& day) {
 
 TCalendar::TCalendar(TWinControl* parent)
     : TWinControl(parent, new CalendarWidget(*this, parent->ClientWidget())) {
-    QAccessible::installFactory(CalendarFactory);
+    Accessibility::InstallInterface<CalendarWidget, CalendarAccessible>();
     SetColor(clWindow);
     // A clock it cannot show leaves the calendar on its first day instead of
     // failing the form being made around it; the fault is the clock's, and the

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/base/control.h"
+#include "controls/base/design_row.h"
 #include "controls/base/month_grid.h"
 
 class TCalendar : public TWinControl {
@@ -39,10 +40,8 @@ public:
     std::string CellText(int row, int column) const;
     int SelectedRow() const { return grid_.SelectedRow(); }
     int SelectedColumn() const { return grid_.SelectedColumn(); }
-    // Where a cell lies in the control: left, top, width and height.
-    struct CellBox {
-        int left, top, width, height;
-    };
+    // Where a cell lies in the control.
+    using CellBox = Bounds;
     CellBox CellBounds(int row, int column) const;
     int ColumnWidth() const;
     int RowHeight() const;

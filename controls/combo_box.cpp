@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/access/accessible.h"
+#include "controls/access/interface_factory.h"
 #include "controls/base/look.h"
 
 namespace {
@@ -118,11 +119,6 @@ private:
     QComboBox* Box() const { return static_cast<QComboBox*>(widget()->parentWidget()); }
 };
 
-QAccessibleInterface* ComboEditFactory(const QString&, QObject* object) {
-    auto* edit = dynamic_cast<ComboEdit*>(object);
-    return edit != nullptr ? AssistiveView::Wrap(object, new ComboEditAccessible(edit)) : nullptr;
-}
-
 // The box takes the keys before its edit field: the arrows step through the
 // list, Enter and Escape do nothing here, the rest goes on to the edit field.
 // Qt's box would also pick the item matching the text when the field loses the
@@ -132,7 +128,7 @@ class ComboWidget : public QComboBox {
 public:
     ComboWidget(TComboBox& owner, QWidget* parent) : QComboBox(parent), owner_(owner) {
         // Before the field exists: adopting it can already ask for its interface.
-        QAccessible::installFactory(ComboEditFactory);
+        Accessibility::InstallInterface<ComboEdit, ComboEditAccessible>();
         setLineEdit(new ComboEdit(owner, this));
         setCompleter(nullptr);
         setInsertPolicy(QComboBox::NoInsert);

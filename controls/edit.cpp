@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <limits>
+#include <functional>
 
 #include "controls/access/accessible.h"
+#include "controls/access/interface_factory.h"
+#include "controls/access/spin_field.h"
 #include "controls/base/key_codes.h"
 #include "controls/base/virtual_keys.h"
 
@@ -59,14 +61,12 @@ private:
     TEdit& owner_;
 };
 
-using Accessibility::Later;
-
 // A field read as a spin button steps as the arrow keys step it, through the
 // dialog's own handling; its value is its number. A field read as text is
 // plain text, neither editable nor focusable.
-class EditAccessible : public Accessibility::LineEditAccessible, public QAccessibleValueInterface {
+class EditAccessible : public Accessibility::SpinFieldAccessible {
 public:
-    using LineEditAccessible::LineEditAccessible;
+    using SpinFieldAccessible::SpinFieldAccessible;
 
     // Asked each time: the field may be told how it reads after Qt made this.
     QAccessible::Role role() const override {
@@ -82,24 +82,20 @@ public:
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface) {
-            return role() == QAccessible::SpinBox ? static_cast<QAccessibleValueInterface*>(this)
-                                                  : nullptr;
-        }
         if (type == QAccessible::EditableTextInterface && role() == QAccessible::StaticText) {
             return nullptr;
         }
-        return LineEditAccessible::interface_cast(type);
+        return SpinFieldAccessible::interface_cast(type);
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && role() == QAccessible::StaticText &&
             widget()->accessibleName().isEmpty()) {
             return Accessibility::ReadableText(Edit()->text());
         }
-        return LineEditAccessible::text(t);
+        return SpinFieldAccessible::text(t);
     }
     QAccessible::State state() const override {
-        QAccessible::State state = LineEditAccessible::state();
+        QAccessible::State state = SpinFieldAccessible::state();
         if (role() == QAccessible::StaticText) {
             state.focusable = false;
             state.editable = false;
@@ -108,47 +104,27 @@ public:
         return state;
     }
 
-    QStringList actionNames() const override {
-        if (role() != QAccessible::SpinBox) {
-            return LineEditAccessible::actionNames();
-        }
-        return QStringList{increaseAction(), decreaseAction()} + LineEditAccessible::actionNames();
-    }
-    void doAction(const QString& name) override {
-        if (role() == QAccessible::SpinBox &&
-            (name == increaseAction() || name == decreaseAction())) {
-            QLineEdit* edit = Edit();
-            const int key = name == increaseAction() ? Qt::Key_Up : Qt::Key_Down;
-            Later(edit, [edit, key] {
-                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-                QApplication::sendEvent(edit, &press);
-            });
-            return;
-        }
-        LineEditAccessible::doAction(name);
-    }
-
     QVariant currentValue() const override { return NumberIn(Edit()); }
-    void setCurrentValue(const QVariant& value) override {
-        if (const std::optional<int> number = Accessibility::WholeNumber(value)) {
-            replaceText(0, characterCount(), QString::number(*number));
-        }
-    }
-    QVariant maximumValue() const override { return std::numeric_limits<int>::max(); }
-    QVariant minimumValue() const override { return std::numeric_limits<int>::min(); }
-    QVariant minimumStepSize() const override { return 1; }
-};
 
-QAccessibleInterface* EditFactory(const QString&, QObject* object) {
-    auto* edit = dynamic_cast<EditWidget*>(object);
-    return edit != nullptr ? AssistiveView::Wrap(object, new EditAccessible(edit)) : nullptr;
-}
+protected:
+    std::function<void()> Step(bool up) const override {
+        QLineEdit* edit = Edit();
+        const int key = up ? Qt::Key_Up : Qt::Key_Down;
+        return [edit, key] {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(edit, &press);
+        };
+    }
+    void SetNumber(int number) override {
+        replaceText(0, characterCount(), QString::number(number));
+    }
+};
 
 }  // namespace
 
 TEdit::TEdit(TWinControl* parent)
     : TWinControl(parent, new EditWidget(*this, parent->ClientWidget())) {
-    QAccessible::installFactory(EditFactory);
+    Accessibility::InstallInterface<EditWidget, EditAccessible>();
     SetColor(clWindow);
     SetTabStop(true);
     ApplyLook();

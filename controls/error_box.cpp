@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "controls/access/assistive_view.h"
+#include "controls/access/interface_factory.h"
 #include "controls/base/text_fit.h"
 #include "controls/window/fixed_size.h"
 #include "controls/window/title_bar.h"
@@ -269,11 +270,6 @@ public:
     }
 };
 
-QAccessibleInterface* ErrorBoxFactory(const QString&, QObject* object) {
-    auto* box = dynamic_cast<ErrorMessageBox*>(object);
-    return box != nullptr ? AssistiveView::Wrap(object, new ErrorBoxInterface(box)) : nullptr;
-}
-
 }  // namespace
 
 namespace ErrorBox {
@@ -291,7 +287,7 @@ QString Shown(const QString& text, int count) {
 }
 
 void Show(const std::string& caption, const std::string& text, QWidget* owner) {
-    QAccessible::installFactory(ErrorBoxFactory);
+    Accessibility::InstallInterface<ErrorMessageBox, ErrorBoxInterface>();
     ErrorMessageBox box(QString::fromStdString(caption), QString::fromStdString(text), owner);
     box.exec();
 }

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "controls/form.h"
-#include "controls/access/assistive_view.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWidget>
 
+#include "controls/access/interface_factory.h"
 #include "controls/window/fixed_size.h"
 #include "controls/window/title_bar.h"
 
@@ -61,17 +60,10 @@ private:
     const int caption_;
 };
 
-QAccessibleInterface* FormFactory(const QString&, QObject* object) {
-    auto* window = dynamic_cast<FormWindow*>(object);
-    return window != nullptr
-               ? AssistiveView::Wrap(object, new QAccessibleWidget(window, QAccessible::Dialog))
-               : nullptr;
-}
-
 }  // namespace
 
 TForm::TForm() : TWinControl(nullptr, new FormWindow(*this)), client_(new QWidget(Widget())) {
-    QAccessible::installFactory(FormFactory);
+    Accessibility::InstallInterface<FormWindow, Accessibility::InRole<QAccessible::Dialog>>();
     SetColor(clBtnFace);
     ApplyLook();
     QObject::connect(qApp, &QApplication::focusChanged, client_, [this](QWidget*, QWidget* now) {

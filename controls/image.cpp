@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "controls/image.h"
-#include "controls/access/assistive_view.h"
 
-#include <QAccessibleWidget>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 
+#include "controls/access/interface_factory.h"
 #include "controls/base/image_file.h"
 
 namespace {
@@ -37,17 +36,10 @@ private:
     int scale_ = 0;
 };
 
-QAccessibleInterface* ImageFactory(const QString&, QObject* object) {
-    auto* image = dynamic_cast<ImageWidget*>(object);
-    return image != nullptr
-               ? AssistiveView::Wrap(object, new QAccessibleWidget(image, QAccessible::Graphic))
-               : nullptr;
-}
-
 }  // namespace
 
 TImage::TImage(TWinControl* parent) : TControl(parent, new ImageWidget(parent->ClientWidget())) {
-    QAccessible::installFactory(ImageFactory);
+    Accessibility::InstallInterface<ImageWidget, Accessibility::InRole<QAccessible::Graphic>>();
     StackUnderWindowedSiblings();
 }
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "controls/access/accessible.h"
+#include "controls/access/interface_factory.h"
 #include "controls/base/look.h"
 
 namespace {
@@ -87,16 +88,11 @@ private:
     Accessibility::Parts<1> notice_;
 };
 
-QAccessibleInterface* LabelFactory(const QString&, QObject* object) {
-    auto* label = dynamic_cast<LabelWidget*>(object);
-    return label != nullptr ? AssistiveView::Wrap(object, new LabelAccessible(label)) : nullptr;
-}
-
 }  // namespace
 
 TLabel::TLabel(TWinControl* parent)
     : TControl(parent, new LabelWidget(*this, parent->ClientWidget())) {
-    QAccessible::installFactory(LabelFactory);
+    Accessibility::InstallInterface<LabelWidget, LabelAccessible>();
     greyed_ = Greyed(*this);
     auto* label = static_cast<QLabel*>(Widget());
     label->setTextFormat(Qt::PlainText);

@@ -2,6 +2,7 @@
 #include "controls/page_control.h"
 #include "controls/access/accessible.h"
 #include "controls/access/assistive_view.h"
+#include "controls/access/interface_factory.h"
 
 #include <qdrawutil.h>
 #include <QAccessibleWidget>
@@ -130,11 +131,6 @@ private:
     const TTabSheet& sheet_;
 };
 
-QAccessibleInterface* TabSheetFactory(const QString&, QObject* object) {
-    auto* sheet = dynamic_cast<TabSheetWidget*>(object);
-    return sheet != nullptr ? AssistiveView::Wrap(object, new TabSheetAccessible(sheet)) : nullptr;
-}
-
 PageControlWidget* Of(const TPageControl& control) {
     return static_cast<PageControlWidget*>(control.Widget());
 }
@@ -178,19 +174,13 @@ private:
     Accessibility::Parts<1> notice_;
 };
 
-QAccessibleInterface* PageControlFactory(const QString&, QObject* object) {
-    auto* control = dynamic_cast<PageControlWidget*>(object);
-    return control != nullptr ? AssistiveView::Wrap(object, new PageControlAccessible(control))
-                              : nullptr;
-}
-
 }  // namespace
 
 TTabSheet::TTabSheet(TPageControl* pageControl)
     : TWinControl(pageControl, new TabSheetWidget(*this, pageControl->ClientWidget())),
       pageControl_(*pageControl),
       index_(pageControl->AddPage(this)) {
-    QAccessible::installFactory(TabSheetFactory);
+    Accessibility::InstallInterface<TabSheetWidget, TabSheetAccessible>();
     Widget()->setAutoFillBackground(true);
     SetTabOrder(index_);
     ApplyLook();
@@ -222,7 +212,7 @@ TPageControl::TPageControl(TWinControl* parent)
         QObject::connect(shortcut, &QShortcut::activated, Widget(),
                          [this, forward] { SelectNextPage(forward); });
     }
-    QAccessible::installFactory(PageControlFactory);
+    Accessibility::InstallInterface<PageControlWidget, PageControlAccessible>();
     SetTabStop(true);
     ApplyLook();
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "controls/access/accessible.h"
+#include "controls/access/interface_factory.h"
+#include "controls/base/bounds_rect.h"
 #include "controls/base/image_file.h"
 #include "controls/base/mouse_capture.h"
 #include "controls/base/repeat_timer.h"
@@ -43,8 +45,7 @@ const QImage& Glyph(TSpinButton::Half half, int scale) {
 }
 
 QRect HalfRect(const TSpinButton& button, TSpinButton::Half half) {
-    const Bounds box = button.HalfBounds(half);
-    return QRect(box.left, box.top, box.width, box.height);
+    return ToRect(button.HalfBounds(half));
 }
 
 class SpinButtonWidget : public QWidget {
@@ -144,8 +145,8 @@ private:
 
 class SpinButtonAccessible : public QAccessibleWidget {
 public:
-    explicit SpinButtonAccessible(TSpinButton& button)
-        : QAccessibleWidget(button.Widget(), QAccessible::Grouping), button_(button) {}
+    explicit SpinButtonAccessible(SpinButtonWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Grouping), button_(widget->Owner()) {}
 
     int childCount() const override { return 2; }
     QAccessibleInterface* child(int index) const override {
@@ -173,19 +174,12 @@ private:
     Accessibility::Parts<2> halves_;
 };
 
-QAccessibleInterface* SpinButtonFactory(const QString&, QObject* object) {
-    auto* widget = dynamic_cast<SpinButtonWidget*>(object);
-    return widget != nullptr
-               ? AssistiveView::Wrap(object, new SpinButtonAccessible(widget->Owner()))
-               : nullptr;
-}
-
 }  // namespace
 
 TSpinButton::TSpinButton(TWinControl* parent)
     : TWinControl(parent, new SpinButtonWidget(*this, parent->ClientWidget())),
       repeat_(std::make_unique<RepeatTimer>([this] { RepeatTick(); }, Widget())) {
-    QAccessible::installFactory(SpinButtonFactory);
+    Accessibility::InstallInterface<SpinButtonWidget, SpinButtonAccessible>();
     SetTabStop(false);
     ApplyLook();
 }

@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QValidator>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "controls/access/accessible.h"
+#include "controls/access/interface_factory.h"
+#include "controls/access/spin_field.h"
 #include "controls/spin_button.h"
 #include "runtime/format_settings.h"
 #include "runtime/int_text.h"
@@ -109,43 +112,13 @@ private:
     QString reported_;
 };
 
-using Accessibility::Later;
-
 // A numeric field with step buttons: a spin box whose value is the number.
-class SpinEditAccessible : public Accessibility::LineEditAccessible,
-                           public QAccessibleValueInterface {
+class SpinEditAccessible : public Accessibility::SpinFieldAccessible {
 public:
-    SpinEditAccessible(QLineEdit* edit, TSpinEdit& spinEdit)
-        : LineEditAccessible(edit, QAccessible::SpinBox), spinEdit_(spinEdit) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface) {
-            return static_cast<QAccessibleValueInterface*>(this);
-        }
-        return LineEditAccessible::interface_cast(type);
-    }
-
-    QStringList actionNames() const override {
-        return QStringList{increaseAction(), decreaseAction()} + LineEditAccessible::actionNames();
-    }
-    void doAction(const QString& name) override {
-        TSpinEdit* spinEdit = &spinEdit_;
-        if (name == increaseAction()) {
-            Later(Edit(), [spinEdit] { spinEdit->StepUp(); });
-        } else if (name == decreaseAction()) {
-            Later(Edit(), [spinEdit] { spinEdit->StepDown(); });
-        } else {
-            LineEditAccessible::doAction(name);
-        }
-    }
+    explicit SpinEditAccessible(SpinEditWidget* edit)
+        : SpinFieldAccessible(edit, QAccessible::SpinBox), spinEdit_(edit->Owner()) {}
 
     QVariant currentValue() const override { return spinEdit_.Value(); }
-    void setCurrentValue(const QVariant& value) override {
-        TSpinEdit* spinEdit = &spinEdit_;
-        if (const std::optional<int> number = Accessibility::WholeNumber(value)) {
-            Later(Edit(), [spinEdit, number] { spinEdit->SetValue(*number); });
-        }
-    }
     // Equal limits leave the value unlimited.
     QVariant maximumValue() const override {
         return Limited() ? spinEdit_.MaxValue() : std::numeric_limits<Integer>::max();
@@ -155,24 +128,30 @@ public:
     }
     QVariant minimumStepSize() const override { return spinEdit_.Increment(); }
 
+protected:
+    std::function<void()> Step(bool up) const override {
+        TSpinEdit* spinEdit = &spinEdit_;
+        if (up) {
+            return [spinEdit] { spinEdit->StepUp(); };
+        }
+        return [spinEdit] { spinEdit->StepDown(); };
+    }
+    void SetNumber(int number) override {
+        TSpinEdit* spinEdit = &spinEdit_;
+        Accessibility::Later(Edit(), [spinEdit, number] { spinEdit->SetValue(number); });
+    }
+
 private:
     bool Limited() const { return spinEdit_.MinValue() != spinEdit_.MaxValue(); }
 
     TSpinEdit& spinEdit_;
 };
 
-QAccessibleInterface* SpinEditFactory(const QString&, QObject* object) {
-    auto* edit = dynamic_cast<SpinEditWidget*>(object);
-    return edit != nullptr
-               ? AssistiveView::Wrap(object, new SpinEditAccessible(edit, edit->Owner()))
-               : nullptr;
-}
-
 }  // namespace
 
 TSpinEdit::TSpinEdit(TWinControl* parent)
     : TWinControl(parent, new SpinEditWidget(*this, parent->ClientWidget())) {
-    QAccessible::installFactory(SpinEditFactory);
+    Accessibility::InstallInterface<SpinEditWidget, SpinEditAccessible>();
     SetColor(clWindow);
     SetTabStop(true);
     button_ = std::make_unique<TSpinButton>(this);

@@ -19,12 +19,14 @@
 #include <vector>
 
 #include "controls/access/assistive_view.h"
+#include "controls/access/screen_pixels.h"
+#include "controls/access/text_boundaries.h"
 
 namespace Accessibility {
 
-using AssistiveView::ReadableText;
-using AssistiveView::Stretch;
-using AssistiveView::TextStretch;
+using TextBoundaries::ReadableText;
+using TextBoundaries::Stretch;
+using TextBoundaries::TextStretch;
 
 // Assistive technology waits for the reply to each request, and an action that
 // ends in the modal error box would hold that reply until the box is closed.

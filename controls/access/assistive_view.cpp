@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "controls/access/assistive_view.h"
 
-#include <qpa/qplatformwindow.h>
 #include <QAbstractItemView>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -10,134 +9,23 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScopedValueRollback>
-#include <QScreen>
-#include <QTextBoundaryFinder>
 #include <QWidget>
 #include <QWindow>
-#include <cmath>
 #include <map>
 #include <utility>
-#include <vector>
+
+#include "controls/access/screen_pixels.h"
+#include "controls/access/text_boundaries.h"
 
 namespace {
 
-// A point from which device-independent and screen pixels are scaled: the
-// top-left corner of a window's client area in both. The window manager may put
-// a window at any screen pixel, and Qt rounds its position to the nearest
-// device-independent pixel; scaled from the screen's corner (which Qt keeps
-// the same in both), whatever the window draws would be reported up to a
-// pixel beside where it is.
-struct Origin {
-    QPoint logical;
-    QPoint native;
-    qreal ratio = 1.0;
-};
-
-const QWindow* TopLevel(const QWindow* window) {
-    while (window != nullptr && window->parent() != nullptr) {
-        window = window->parent();
-    }
-    return window;
-}
-
-QScreen* ScreenOfLogical(const QPoint& point) {
-    QScreen* screen = QGuiApplication::screenAt(point);
-    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
-}
-
-Origin OriginOfScreen(const QScreen* screen) {
-    if (screen == nullptr) {
-        return {};
-    }
-    return {screen->geometry().topLeft(), screen->geometry().topLeft(), screen->devicePixelRatio()};
-}
-
-Origin OriginOfWindow(const QWindow* window) {
-    return {window->geometry().topLeft(), window->handle()->geometry().topLeft(),
-            window->devicePixelRatio()};
-}
-
-bool Shown(const QWindow* window) {
-    return window != nullptr && window->isVisible() && window->handle() != nullptr;
-}
-
-// The window the point (device-independent) lies in, else its screen.
-Origin OriginOf(const QWindow* window, const QPoint& point) {
-    window = TopLevel(window);
-    if (Shown(window)) {
-        return OriginOfWindow(window);
-    }
-    for (const QWindow* candidate : QGuiApplication::topLevelWindows()) {
-        if (Shown(candidate) && candidate->geometry().contains(point)) {
-            return OriginOfWindow(candidate);
-        }
-    }
-    return OriginOfScreen(ScreenOfLogical(point));
-}
-
-// The window the point (in screen pixels) lies in, else its screen.
-Origin OriginOfNative(const QPoint& point) {
-    for (const QWindow* candidate : QGuiApplication::topLevelWindows()) {
-        if (Shown(candidate) && candidate->handle()->geometry().contains(point)) {
-            return OriginOfWindow(candidate);
-        }
-    }
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect logical = screen->geometry();
-        const QRect native(logical.topLeft(), logical.size() * screen->devicePixelRatio());
-        if (native.contains(point)) {
-            return OriginOfScreen(screen);
-        }
-    }
-    return OriginOfScreen(QGuiApplication::primaryScreen());
-}
-
-// Where the stretches of a kind begin, from 0 to the text's length, strictly
-// rising: the finder is only asked forwards and stopped at the first answer
-// that does not move on, so this ends whatever the finder does.
-std::vector<int> Boundaries(const QString& text, QAccessible::TextBoundaryType boundary) {
-    const int length = static_cast<int>(text.size());
-    std::vector<int> found{0};
-    QTextBoundaryFinder::BoundaryType kind = QTextBoundaryFinder::Grapheme;
-    switch (boundary) {
-        case QAccessible::CharBoundary:
-            kind = QTextBoundaryFinder::Grapheme;
-            break;
-        case QAccessible::WordBoundary:
-            kind = QTextBoundaryFinder::Word;
-            break;
-        case QAccessible::SentenceBoundary:
-            kind = QTextBoundaryFinder::Sentence;
-            break;
-        default:
-            // A single-line field is one line and one paragraph.
-            found.push_back(length);
-            return found;
-    }
-    QTextBoundaryFinder finder(kind, text);
-    for (int step = 0; step <= length; ++step) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next <= found.back() || next > length) {
-            break;
-        }
-        found.push_back(static_cast<int>(next));
-    }
-    if (found.back() != length) {
-        found.push_back(length);
-    }
-    return found;
-}
+using TextBoundaries::ReadableText;
+using TextBoundaries::Stretch;
+using TextBoundaries::TextStretch;
 
 bool HeldBy(const QWindow* window) {
     const QWindow* modal = QGuiApplication::modalWindow();
     return modal != nullptr && window != modal;
-}
-
-// A device-independent point in screen pixels, scaled from the origin.
-QPoint Scaled(const Origin& origin, const QPoint& point) {
-    const QPoint from = point - origin.logical;
-    return origin.native + QPoint(static_cast<int>(std::lround(from.x() * origin.ratio)),
-                                  static_cast<int>(std::lround(from.y() * origin.ratio)));
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
@@ -391,8 +279,7 @@ public:
         }
     }
     QString text(int start, int end) const override {
-        return Text() != nullptr ? AssistiveView::ReadableText(Text()->text(start, end))
-                                 : QString();
+        return Text() != nullptr ? ReadableText(Text()->text(start, end)) : QString();
     }
     int characterCount() const override { return Text() != nullptr ? Text()->characterCount() : 0; }
     QRect characterRect(int offset) const override {
@@ -423,18 +310,15 @@ public:
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                              int* end) const override {
-        return AssistiveView::TextStretch(WholeText(), boundary, offset,
-                                          AssistiveView::Stretch::Before, start, end);
+        return TextStretch(WholeText(), boundary, offset, Stretch::Before, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                          int* end) const override {
-        return AssistiveView::TextStretch(WholeText(), boundary, offset, AssistiveView::Stretch::At,
-                                          start, end);
+        return TextStretch(WholeText(), boundary, offset, Stretch::At, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                             int* end) const override {
-        return AssistiveView::TextStretch(WholeText(), boundary, offset,
-                                          AssistiveView::Stretch::After, start, end);
+        return TextStretch(WholeText(), boundary, offset, Stretch::After, start, end);
     }
 
     // The value inside, set only while no modal box holds the window.
@@ -633,34 +517,6 @@ const QObject* g_askingQtFor = nullptr;
 
 }  // namespace
 
-namespace ScreenPixels {
-
-QRect FromLogical(const QRect& global, const QWindow* window) {
-    if (global.isEmpty()) {
-        return global;
-    }
-    const Origin origin = OriginOf(window, global.center());
-    if (origin.ratio == 1.0) {
-        return global;
-    }
-    const QPoint topLeft = Scaled(origin, global.topLeft());
-    const QPoint end = Scaled(origin, global.topLeft() + QPoint(global.width(), global.height()));
-    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
-}
-
-QPoint ToLogical(const QPoint& point, const QWindow* window) {
-    const QWindow* top = TopLevel(window);
-    const Origin origin = Shown(top) ? OriginOfWindow(top) : OriginOfNative(point);
-    if (origin.ratio == 1.0) {
-        return point;
-    }
-    const QPoint from = point - origin.native;
-    return origin.logical + QPoint(static_cast<int>(std::floor(from.x() / origin.ratio)),
-                                   static_cast<int>(std::floor(from.y() / origin.ratio)));
-}
-
-}  // namespace ScreenPixels
-
 namespace AssistiveView {
 
 QAccessibleInterface* Wrap(QObject* object, QAccessibleInterface* own) {
@@ -727,53 +583,6 @@ QAccessibleInterface* Unwrap(QAccessibleInterface* iface) {
         return wrapper->Inner();
     }
     return iface;
-}
-
-QString TextStretch(const QString& text, QAccessible::TextBoundaryType boundary, int offset,
-                    Stretch which, int* start, int* end) {
-    *start = *end = -1;
-    const int length = static_cast<int>(text.size());
-    if (offset < 0 || offset > length || length == 0) {
-        if (offset == 0 && which == Stretch::At) {
-            *start = *end = 0;
-        }
-        return {};
-    }
-    const std::vector<int> bounds = Boundaries(text, boundary);
-    const int stretches = static_cast<int>(bounds.size()) - 1;
-    // The stretch holding the offset. The end of the text holds no character,
-    // but it stands in the last word, sentence or line: where the caret is
-    // after typing, those are what a reader asks for.
-    int index = 0;
-    while (index + 1 < stretches && bounds[index + 1] <= offset) {
-        ++index;
-    }
-    if (offset == length && boundary == QAccessible::CharBoundary) {
-        index = stretches;
-    }
-    if (which == Stretch::Before) {
-        --index;
-    } else if (which == Stretch::After) {
-        ++index;
-    }
-    if (index < 0 || index > stretches) {
-        return {};
-    }
-    if (index == stretches) {
-        if (which == Stretch::At) {
-            *start = *end = length;
-        }
-        return {};
-    }
-    *start = bounds[index];
-    *end = bounds[index + 1];
-    return text.mid(*start, *end - *start);
-}
-
-QString ReadableText(const QString& text) {
-    QString readable = text;
-    readable.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
-    return readable;
 }
 
 }  // namespace AssistiveView
