@@ -610,7 +610,7 @@ void TCalendar::SetGridLineWidth(int width) {
     Widget()->update();
 }
 
-TCalendar::CellBox TCalendar::CellBounds(int row, int column) const {
+Bounds TCalendar::CellBounds(int row, int column) const {
     return {kBorder + column * (ColumnWidth() + gridLineWidth_),
             kBorder + row * (RowHeight() + gridLineWidth_), ColumnWidth(), RowHeight()};
 }

@@ -41,8 +41,7 @@ public:
     int SelectedRow() const { return grid_.SelectedRow(); }
     int SelectedColumn() const { return grid_.SelectedColumn(); }
     // Where a cell lies in the control.
-    using CellBox = Bounds;
-    CellBox CellBounds(int row, int column) const;
+    Bounds CellBounds(int row, int column) const;
     int ColumnWidth() const;
     int RowHeight() const;
     // The column of the month's first day.

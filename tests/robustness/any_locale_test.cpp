@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/application.h"
+#include "controls/base/bounds_rect.h"
 #include "controls/calendar.h"
 #include "runtime/date_time.h"
 #include "tests/support/dialog_fixture.h"
@@ -131,8 +133,7 @@ TEST_F(AnyLocale, DayNamesFitTheirHeaderCells) {
     const QRgb face = qRgb(212, 208, 200);
     std::vector<QImage> names;
     for (int column = 0; column < TCalendar::kColumns; ++column) {
-        const TCalendar::CellBox box = calendar.CellBounds(0, column);
-        const QRect cell(box.left, box.top, box.width, box.height);
+        const QRect cell = ToRect(calendar.CellBounds(0, column));
         QRect ink;
         for (int y = cell.top(); y <= cell.bottom(); ++y) {
             for (int x = cell.left(); x <= cell.right(); ++x) {
@@ -155,3 +156,15 @@ TEST_F(AnyLocale, DayNamesFitTheirHeaderCells) {
 }
 
 }  // namespace
+
+// The shared test main sets the neutral locale; this one keeps the process's,
+// which is what is tested. Without LC_ALL there would be nothing to compare.
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    testing::InitGoogleTest(&argc, argv);
+    TApplication::Start(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    delete Application;
+    Application = nullptr;
+    return result;
+}
