@@ -29,15 +29,20 @@ struct LocaleCase {
     const char* qtName;         // what Qt must have read, to know the locale is installed
     const char* afternoon;      // 14:05:09
     const char* afterMidnight;  // 00:30:07
+    // Where the releases' locale data differ: the long time pattern Qt gives,
+    // for which the texts above hold.
+    const char* pattern = nullptr;
 };
 
 // Qt's patterns, from which the texts follow: nl, de, fr "HH:mm:ss"; en_US,
 // ar_SA, ar_EG and hi "h:mm:ss AP"; fi "H.mm.ss"; he "H:mm:ss"; fa "H:mm:ss
-// (t)"; zh_TW "Bh:mm:ss" (no designator, so a 24-hour clock); ja "H時mm分ss秒"
-// and th "H นาฬิกา mm นาที ss วินาที" (words, not punctuation, between hour and
-// minute, so ":"); ko "AP h시 m분 s초" (designator before the hour); zh_CN
-// "t HH:mm:ss". The C locale has no settings: h, 12-hour clock, designator
-// after, ":" and "am"/"pm".
+// (t)"; ja "H時mm分ss秒" and th "H นาฬิกา mm นาที ss วินาที" (words, not
+// punctuation, between hour and minute, so ":"); ko "AP h시 m분 s초"
+// (designator before the hour); zh_CN "t HH:mm:ss". zh_TW's is "Bh:mm:ss [t]"
+// in Qt 6.4 (a day period Qt does not read, so no designator and a 24-hour
+// clock) and "Aph:mm:ss [tttt]" in Qt 6.8 (the designator before the hour).
+// The C locale has no settings: h, 12-hour clock, designator after, ":" and
+// "am"/"pm".
 const LocaleCase kCases[] = {
     {"nl_NL", "nl_NL", "14:05:09", "00:30:07"},
     {"en_US", "en_US", "2:05:09 PM", "12:30:07 AM"},
@@ -48,7 +53,9 @@ const LocaleCase kCases[] = {
     {"ar_SA", "ar_SA", "2:05:09 \xd9\x85", "12:30:07 \xd8\xb5"},
     {"ko_KR", "ko_KR", "\xec\x98\xa4\xed\x9b\x84 2:05:09", "\xec\x98\xa4\xec\xa0\x84 12:30:07"},
     {"zh_CN", "zh_CN", "14:05:09", "00:30:07"},
-    {"zh_TW", "zh_TW", "14:05:09", "0:30:07"},
+    {"zh_TW", "zh_TW", "14:05:09", "0:30:07", "Bh:mm:ss [t]"},
+    {"zh_TW", "zh_TW", "\xe4\xb8\x8b\xe5\x8d\x88 2:05:09", "\xe4\xb8\x8a\xe5\x8d\x88 12:30:07",
+     "Aph:mm:ss [tttt]"},
     {"th_TH", "th_TH", "14:05:09", "0:30:07"},
     {"ar_EG", "ar_EG", "2:05:09 \xd9\x85", "12:30:07 \xd8\xb5"},
     {"fa_IR", "fa_IR", "14:05:09", "0:30:07"},
@@ -61,8 +68,10 @@ const LocaleCase* CurrentCase() {
     const char* all = std::getenv("LC_ALL");
     const std::string locale =
         all == nullptr ? "" : std::string(all).substr(0, std::string(all).find('.'));
+    const QString pattern = QLocale::system().timeFormat(QLocale::LongFormat);
     for (const LocaleCase& entry : kCases) {
-        if (locale == entry.locale) {
+        if (locale == entry.locale &&
+            (entry.pattern == nullptr || pattern == QLatin1String(entry.pattern))) {
             return &entry;
         }
     }
@@ -74,7 +83,9 @@ protected:
     void SetUp() override {
         DialogFixture::SetUp();
         entry_ = CurrentCase();
-        ASSERT_NE(entry_, nullptr) << "no expectations for LC_ALL=" << std::getenv("LC_ALL");
+        ASSERT_NE(entry_, nullptr)
+            << "no expectations for LC_ALL=" << std::getenv("LC_ALL") << " with the time pattern "
+            << QLocale::system().timeFormat(QLocale::LongFormat).toStdString();
         ASSERT_EQ(QLocale::system().name().toStdString(), entry_->qtName)
             << "the locale is not installed (scripts/setup.sh installs locales-all)";
     }
