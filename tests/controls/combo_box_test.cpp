@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPixmapCache>
 #include <QScrollBar>
 #include <QStyle>
@@ -405,6 +406,28 @@ TEST_F(ComboBoxTest, ListScrollBarArrowsAreTheBoxArrows) {
     EXPECT_EQ(up, (ArrowPixels{{4, 6}, {"...#...", "..###..", ".#####.", "#######"}}));
     EXPECT_EQ(down, (ArrowPixels{{4, 6}, {"#######", ".#####.", "..###..", "...#..."}}));
     Combo()->hidePopup();
+}
+
+// Qt's styles keep what they draw in its pixmap cache under the palette's
+// key, and every colour change gives the box a palette with a new key: the
+// box draws nothing through that cache, or each change would leave a pixmap
+// behind until the cache is full. A pixmap put there first, alone within the
+// cache's limit, would be pushed out by anything the box put after it.
+TEST_F(ComboBoxTest, ColourChangesLeaveNothingInQtsPixmapCache) {
+    const int limit = QPixmapCache::cacheLimit();
+    QPixmapCache::clear();
+    QPixmap first(16, 16);
+    first.fill(Qt::red);
+    QPixmapCache::setCacheLimit(1);
+    const QPixmapCache::Key key = QPixmapCache::insert(first);
+    QPixmap found;
+    EXPECT_TRUE(QPixmapCache::find(key, &found));
+    for (const TColor colour : {clBtnFace, clWindow, clBtnHighlight, clWindow}) {
+        box->SetColor(colour);
+        Combo()->repaint();
+    }
+    EXPECT_TRUE(QPixmapCache::find(key, &found));
+    QPixmapCache::setCacheLimit(limit);
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
