@@ -3,8 +3,8 @@
 // The classic arrows (the drop-down box's, its list's scroll bar's): a solid
 // triangle whose rows shrink by a pixel each side, 7/5/3/1 pixels wide on the
 // dialog's box, drawn at the screen's own pixels. Qt's styles draw these
-// differently from one release to the next (wider, even rows from Qt 6.8
-// on), so the program draws them itself on every release.
+// differently from one release to the next (Qt 6.8 draws rows of even
+// width, a pixel wider), so the program draws them itself on every release.
 #include <QStyle>
 
 class QPainter;
