@@ -72,10 +72,7 @@ with a clock face, a world map with time zones and a page that imitates
 time synchronisation over the internet.
 
 It is a demonstration only: it changes no setting, never sets the clock,
-contacts no server and reads or writes no file.
-
-Under Wayland it uses one call of Qt's private platform API, so the package
-depends on the exact Qt build it was made with.]])
+contacts no server and reads or writes no file.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

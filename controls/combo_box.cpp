@@ -6,6 +6,7 @@
 #include <QItemDelegate>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
@@ -14,31 +15,12 @@
 
 #include "controls/access/accessible.h"
 #include "controls/access/interface_factory.h"
+#include "controls/base/arrow_style.h"
 #include "controls/base/look.h"
 
 namespace {
 
 constexpr int kDropDownCount = 8;
-
-// The style keeps the pieces it draws (the arrow) in Qt's pixmap cache under
-// the palette's key, and each colour change gives the box a palette with a new
-// key, though it only ever switches between a few colour sets. Qt 6.4: the
-// cache holds on to every key it was given until the program ends, so the box
-// paints with one palette per colour set, and its keys stay the same few;
-// pinned by ComboBoxTest.PaintsEachColourSetWithOnePalette, and measured by
-// bench/event_cost, whose memory must stay flat.
-QPalette SharedPalette(const QPalette& palette) {
-    static std::vector<QPalette> shared;
-    for (const QPalette& known : shared) {
-        if (known == palette) {
-            QPalette same = known;
-            same.setCurrentColorGroup(palette.currentColorGroup());
-            return same;
-        }
-    }
-    shared.push_back(palette);
-    return palette;
-}
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 // Qt 6.8: the list's item delegate sizes a row by the font's line height
@@ -151,18 +133,25 @@ public:
     // The list is made when first dropped down; installing again changes nothing.
     void showPopup() override {
         view()->installEventFilter(this);
+        // The list's scroll bar has the box's arrows.
+        QScrollBar* bar = view()->verticalScrollBar();
+        if (bar->style() != ArrowStyle::Shared()) {
+            bar->setStyle(ArrowStyle::Shared());
+        }
         QComboBox::showPopup();
     }
 
 protected:
-    // Qt's own painting, with the shared palette.
+    // Qt's own painting, with the program's arrow. The arrow is drawn
+    // afresh each time and kept in no cache: Qt's style keeps its arrow in
+    // the pixmap cache under the palette's key, and each colour change gives
+    // the box a palette with a new key.
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
         painter.setPen(palette().color(QPalette::Text));
         QStyleOptionComboBox option;
         initStyleOption(&option);
-        option.palette = SharedPalette(option.palette);
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        ArrowStyle::Shared()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
         painter.drawControl(QStyle::CE_ComboBoxLabel, option);
     }
 

@@ -175,9 +175,13 @@ private:
     // compositor takes that state back): it shows the dialog in the middle of
     // a transparent frame. A full-screen window may stay smaller, and any
     // other size is only a suggestion: the window keeps its own, and draws no
-    // frame at the other.
+    // frame at the other. Qt 6.4: (and 6.8) Qt delivers the state a configure
+    // brings before its size and its expose (it queues them in that order and
+    // delivers the queue as it applies the configure), so the state read here
+    // is the one that came with the size; pinned by e2e.wayland.cage.kiosk
+    // (a window not seen maximised there would commit its own size where cage
+    // imposes the output's).
     void Settle() {
-        WaylandShell::DeliverPendingEvents();
         if (window_->windowState() & Qt::WindowMaximized) {
             imposed_ = true;
             return;

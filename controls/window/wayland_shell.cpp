@@ -3,7 +3,6 @@
 
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformwindow.h>
-#include <qpa/qwindowsysteminterface.h>
 #include <wayland-client.h>
 #include <QEvent>
 #include <QGuiApplication>
@@ -187,10 +186,6 @@ void Remap(QWindow* window) {
     // shown (a dialog's modal loop goes on); pinned by e2e.wayland.sway.error_box.
     window->handle()->setVisible(false);
     window->handle()->setVisible(true);
-}
-
-void DeliverPendingEvents() {
-    QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void DeclareModal(QWidget* window) {

@@ -25,10 +25,6 @@ void DeclareMaximumSize(QWindow* window, const QSize& size, Apply when = Apply::
 // the window shows and its state stay.
 void Remap(QWindow* window);
 
-// Delivers what the window system has reported and Qt has queued: after a
-// configure, the window state that came with the size.
-void DeliverPendingEvents();
-
 // Marks the window, from its first frame on, as a modal dialog of its parent
 // where the compositor offers GTK's shell protocol: mutter, GNOME's compositor,
 // centres such a dialog over its parent, which a parent alone does not make it do.

@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: MIT
 // TComboBox holding the twelve month names, driven by real keys and clicks:
 // when OnChange runs, what the text and the list selection are at that
-// moment, and auto-completion of typed prefixes.
+// moment, and auto-completion of typed prefixes; and the arrows the box and
+// its list draw, pixel for pixel at each screen scale.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
-#include <QProxyStyle>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -17,11 +24,78 @@
 #include <string>
 #include <vector>
 
+#include "controls/base/arrow_style.h"
 #include "controls/combo_box.h"
 #include "controls/edit.h"
 #include "controls/form.h"
 
 namespace {
+
+// The dark pixels of an arrow: where the first row starts, from the top left
+// of the rectangle searched, and each row from the leftmost to the rightmost
+// dark pixel of all rows ('#' dark, '.' not).
+struct ArrowPixels {
+    QPoint at;
+    std::vector<std::string> rows;
+    bool operator==(const ArrowPixels&) const = default;
+};
+
+void PrintTo(const ArrowPixels& arrow, std::ostream* out) {
+    *out << "at (" << arrow.at.x() << ", " << arrow.at.y() << ")";
+    for (const std::string& row : arrow.rows) {
+        *out << " " << row;
+    }
+}
+
+ArrowPixels DarkPixels(const QImage& image, const QRect& within) {
+    const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 64; };
+    QRect found;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (dark(x, y)) {
+                found |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    ArrowPixels arrow{found.topLeft() - within.topLeft(), {}};
+    for (int y = found.top(); y <= found.bottom(); ++y) {
+        std::string row;
+        for (int x = found.left(); x <= found.right(); ++x) {
+            row += dark(x, y) ? '#' : '.';
+        }
+        arrow.rows.push_back(row);
+    }
+    return arrow;
+}
+
+// An image of the logical size at the screen scale, white.
+QImage Canvas(QSize size, qreal ratio) {
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    return image;
+}
+
+QRect Scaled(const QRect& rect, qreal ratio) {
+    return QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect();
+}
+
+// What the program's style draws for a closed box of the dialog's size.
+ArrowPixels DrawnBoxArrow(QComboBox* combo, qreal ratio) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.rect = QRect(0, 0, 78, 21);
+    option.editable = true;
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    QImage image = Canvas(option.rect.size(), ratio);
+    QPainter painter(&image);
+    ArrowStyle::Shared()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, combo);
+    painter.end();
+    const QRect button = ArrowStyle::Shared()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxArrow, combo);
+    return DarkPixels(image, Scaled(button, ratio));
+}
 
 // What the handler saw: the text, then the list selection.
 using Seen = std::vector<std::string>;
@@ -75,40 +149,6 @@ protected:
     // Last, so that its window and every widget in it go before the controls.
     TForm form;
 };
-
-// The palette key of every box the style draws.
-class PaletteKeys : public QProxyStyle {
-public:
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                            QPainter* painter, const QWidget* widget) const override {
-        if (control == CC_ComboBox) {
-            keys.push_back(option->palette.cacheKey());
-        }
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-    }
-    mutable std::vector<qint64> keys;
-};
-
-// The style caches what it draws under the palette's key: a colour set the box
-// comes back to is painted with the palette it had, under the same key.
-TEST_F(ComboBoxTest, PaintsEachColourSetWithOnePalette) {
-    PaletteKeys style;
-    Combo()->setStyle(&style);
-    std::vector<qint64> face;
-    std::vector<qint64> window;
-    for (int round = 0; round < 3; ++round) {
-        box->SetColor(clBtnFace);
-        Combo()->grab();
-        face.push_back(style.keys.back());
-        box->SetColor(clWindow);
-        Combo()->grab();
-        window.push_back(style.keys.back());
-    }
-    Combo()->setStyle(nullptr);
-    EXPECT_NE(face[0], window[0]);
-    EXPECT_EQ(face, std::vector<qint64>(3, face[0]));
-    EXPECT_EQ(window, std::vector<qint64>(3, window[0]));
-}
 
 TEST_F(ComboBoxTest, TypedLettersCompleteToTheFirstMatchingMonth) {
     box->SetItemIndex(0);
@@ -319,5 +359,118 @@ TEST_F(ComboBoxTest, DeletingAndPastingAreEdits) {
     EXPECT_EQ(seen, (Seen{" 3", "mei 3"}));
     EXPECT_EQ(box->ItemIndex(), 3);
 }
+
+// The arrow as the classic dialog draws it, the same on every Qt release: at
+// scale 1 a triangle of odd rows (Qt 6.8's own style draws even ones, wider
+// on the right), a pixel left of and above the middle of its button.
+TEST_F(ComboBoxTest, DropDownArrowHasTheClassicPixelsAtEveryScale) {
+    struct Case {
+        qreal ratio;
+        ArrowPixels arrow;
+    };
+    const std::vector<Case> cases = {
+        {1, {{4, 6}, {"#######", ".#####.", "..###..", "...#..."}}},
+        // Laid out in whole logical pixels, then scaled: lopsided in between.
+        {1.25, {{6, 7}, {"########", ".######.", ".#####..", "..###...", "...#...."}}},
+        {1.5,
+         {{7, 9},
+          {"##########", ".########.", ".#######..", "..#####...", "...###....", "....#....."}}},
+        {2,
+         {{9, 12},
+          {"#############", ".###########.", "..#########..", "...#######...", "....#####....",
+           ".....###.....", "......#......"}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DrawnBoxArrow(Combo(), c.ratio), c.arrow) << "at scale " << c.ratio;
+    }
+    // The box on the screen draws it so.
+    const QImage shown = Combo()->grab().toImage();
+    QStyleOptionComboBox option;
+    option.initFrom(Combo());
+    option.subControls = QStyle::SC_All;
+    const QRect button = Combo()->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxArrow, Combo());
+    EXPECT_EQ(DarkPixels(shown, button), cases[0].arrow);
+}
+
+// The open list's scroll bar has the same arrows, up and down.
+TEST_F(ComboBoxTest, ListScrollBarArrowsAreTheBoxArrows) {
+    QTest::mouseClick(Window(), Qt::LeftButton, {},
+                      Combo()->mapTo(form.Widget(), QPoint(Combo()->width() - 5, 10)));
+    QScrollBar* bar = Combo()->view()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }));
+    const QImage shown = bar->grab().toImage();
+    const int button = bar->width();
+    const ArrowPixels up = DarkPixels(shown, QRect(0, 0, button, button));
+    const ArrowPixels down = DarkPixels(shown, QRect(0, bar->height() - button, button, button));
+    EXPECT_EQ(up, (ArrowPixels{{4, 6}, {"...#...", "..###..", ".#####.", "#######"}}));
+    EXPECT_EQ(down, (ArrowPixels{{4, 6}, {"#######", ".#####.", "..###..", "...#..."}}));
+    Combo()->hidePopup();
+}
+
+// Qt's styles keep what they draw in its pixmap cache under the palette's
+// key, and every colour change gives the box a palette with a new key: the
+// box draws nothing through that cache, or each change would leave a pixmap
+// behind until the cache is full. A pixmap put there first, alone within the
+// cache's limit, would be pushed out by anything the box put after it.
+TEST_F(ComboBoxTest, ColourChangesLeaveNothingInQtsPixmapCache) {
+    const int limit = QPixmapCache::cacheLimit();
+    QPixmapCache::clear();
+    QPixmap first(16, 16);
+    first.fill(Qt::red);
+    QPixmapCache::setCacheLimit(1);
+    const QPixmapCache::Key key = QPixmapCache::insert(first);
+    QPixmap found;
+    EXPECT_TRUE(QPixmapCache::find(key, &found));
+    for (const TColor colour : {clBtnFace, clWindow, clBtnHighlight, clWindow}) {
+        box->SetColor(colour);
+        Combo()->repaint();
+    }
+    EXPECT_TRUE(QPixmapCache::find(key, &found));
+    QPixmapCache::setCacheLimit(limit);
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+// On Qt 6.4 the program's arrows are its style's own, pixel for pixel, at
+// every size, scale and state: the dialog looks as it always has there.
+TEST(ArrowStyle, DrawsQt64sArrowsPixelForPixel) {
+    const QStyle& qt = *QApplication::style();
+    const QStyle::PrimitiveElement elements[] = {
+        QStyle::PE_IndicatorArrowUp, QStyle::PE_IndicatorArrowDown, QStyle::PE_IndicatorArrowLeft,
+        QStyle::PE_IndicatorArrowRight};
+    const QStyle::State states[] = {QStyle::State_Enabled, QStyle::State_None,
+                                    QStyle::State_Enabled | QStyle::State_Sunken};
+    for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+        for (int width = 2; width <= 24; ++width) {
+            for (const int height : {width - 1, width, width + 3}) {
+                for (const QStyle::PrimitiveElement element : elements) {
+                    for (const QStyle::State state : states) {
+                        QStyleOption option;
+                        option.rect = QRect(1, 2, width, height);
+                        option.state = state;
+                        option.palette = QApplication::palette();
+                        QImage ours = Canvas(QSize(width + 4, height + 4), ratio);
+                        QImage theirs = ours.copy();
+                        {
+                            QPainter painter(&ours);
+                            ArrowStyle::Draw(element, option, painter, qt);
+                        }
+                        // Qt 6.4 keeps its arrow under a key without the
+                        // scale: the one made at another scale would be drawn.
+                        QPixmapCache::clear();
+                        {
+                            QPainter painter(&theirs);
+                            qt.drawPrimitive(element, &option, &painter);
+                        }
+                        ASSERT_EQ(ours, theirs)
+                            << "element " << element << " size " << width << "x" << height
+                            << " scale " << ratio << " state " << state;
+                    }
+                }
+            }
+        }
+    }
+}
+#endif
 
 }  // namespace

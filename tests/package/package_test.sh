@@ -48,6 +48,18 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libc6 libqt6widgets6 libqt6gui6 'libqt6core6(t64)?' fonts-liberation; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+# Only Qt's public ABI: no dependency on the exact Qt build (Debian's
+# qt6-base-abi, qt6-base-private-abi), so a Qt update on the user's machine
+# keeps the program installed. The program itself uses no symbol of Qt's
+# private ABI, which is what brings in that dependency.
+if grep -qE 'qt6-base(-private)?-abi' <<<"$depends"; then
+    fail "Depends binds the package to one Qt build: $depends"
+fi
+# Each Qt library at least at a version, as dpkg-shlibdeps gives it.
+for package in libqt6widgets6 libqt6gui6 'libqt6core6(t64)?'; do
+    grep -qE "(^|, )$package \(>= [0-9.]+\)" <<<"$depends" ||
+        fail "Depends names $package without a least version: $depends"
+done
 [ "$(dpkg-deb -f "$deb" Package)" = datum ] || fail "the package is not called datum"
 
 # Errors and warnings fail, and so do the informational tags: they cover the
