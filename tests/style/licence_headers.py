@@ -15,8 +15,9 @@ import sys
 import checkout
 
 SUFFIXES = (".c", ".cpp", ".h", ".cmake", ".py", ".sh", ".supp", ".dict",
-            ".xml")
-NAMES = ("CMakeLists.txt", ".clang-format", ".clang-tidy", ".shellcheckrc")
+            ".xml", ".rc", ".qrc", ".desktop")
+NAMES = ("CMakeLists.txt", ".clang-format", ".clang-tidy", ".shellcheckrc",
+         ".gitignore", "lintian-overrides")
 IDENTIFIER = re.compile(r"SPDX-License-Identifier: *[A-Za-z0-9(]")
 
 
@@ -35,9 +36,9 @@ def problem(path):
                     for _ in range(2)]
     except OSError as error:
         return f"cannot be read ({error.strerror})"
-    # A #! line and an XML declaration must come first, so the licence
-    # follows them.
-    at = 1 if head[0].startswith(("#!", "<?xml")) else 0
+    # A #! line, an XML declaration and a document type must come first, so
+    # the licence follows them.
+    at = 1 if head[0].startswith(("#!", "<?xml", "<!DOCTYPE")) else 0
     if IDENTIFIER.search(head[at]):
         return None
     if IDENTIFIER.search(head[1 - at]):
