@@ -60,12 +60,21 @@ void* Resource(const char* name, QWindow* window) {
                              : native->nativeResourceForWindow(name, window);
 }
 
-// The compositor's gtk_shell1, bound once on first use; null where there is none.
-wl_proxy* GtkShell() {
-    static wl_proxy* shell = [] {
+// What the compositor offers of what the program looks for, found once on
+// first use.
+struct Globals {
+    // gtk_shell1, bound; null where there is none.
+    wl_proxy* gtkShell = nullptr;
+    // Whether it offers xdg_wm_dialog_v1 (bound by Qt where Qt knows it).
+    bool dialogWm = false;
+};
+
+const Globals& Compositor() {
+    static const Globals globals = [] {
+        Globals found;
         auto* display = static_cast<wl_display*>(Resource("wl_display", nullptr));
         if (display == nullptr) {
-            return static_cast<wl_proxy*>(nullptr);
+            return found;
         }
         // A queue of our own for the registry, so that the round trip takes
         // nothing from Qt's.
@@ -74,17 +83,17 @@ wl_proxy* GtkShell() {
         wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
         wl_registry* registry = wl_display_get_registry(wrapper);
         wl_proxy_wrapper_destroy(wrapper);
-        struct Found {
-            wl_proxy* shell = nullptr;
-        } found;
         static const wl_registry_listener listener = {
             [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
-                auto* found = static_cast<Found*>(data);
-                if (found->shell == nullptr && std::strcmp(interface, kGtkShell.name) == 0) {
-                    found->shell =
+                auto* found = static_cast<Globals*>(data);
+                if (std::strcmp(interface, "xdg_wm_dialog_v1") == 0) {
+                    found->dialogWm = true;
+                } else if (found->gtkShell == nullptr &&
+                           std::strcmp(interface, kGtkShell.name) == 0) {
+                    found->gtkShell =
                         static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kGtkShell, 1));
                     // Its events go to Qt's queue, which drops them: none is needed.
-                    wl_proxy_set_queue(found->shell, nullptr);
+                    wl_proxy_set_queue(found->gtkShell, nullptr);
                 }
             },
             [](void*, wl_registry*, uint32_t) {},
@@ -93,14 +102,35 @@ wl_proxy* GtkShell() {
         wl_display_roundtrip_queue(display, queue);
         wl_registry_destroy(registry);
         wl_event_queue_destroy(queue);
-        return found.shell;
+        return found;
     }();
-    return shell;
+    return globals;
 }
 
+// Whether Qt declares the window a modal dialog to the compositor itself: Qt
+// 6.8 does, through xdg_wm_dialog_v1 where the compositor offers it, for a
+// modal window with a transient parent, as it makes the window's toplevel.
+bool QtDeclaresModal(QWindow* window) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return Compositor().dialogWm && window->modality() != Qt::NonModal &&
+           window->transientParent() != nullptr && Resource("xdg_toplevel", window) != nullptr;
+#else
+    Q_UNUSED(window);
+    return false;
+#endif
+}
+
+// Qt 6.4: Qt declares no window a modal dialog to the compositor, and mutter
+// centres a dialog over its parent only when it is declared modal; Qt 6.8
+// declares it itself where the compositor offers xdg_wm_dialog_v1 (mutter 48
+// and KWin 6.3 do), so GTK's protocol is taken only where Qt does not;
+// pinned by e2e.wayland.mutter.error_box.
 void MarkModal(QWindow* window) {
+    if (QtDeclaresModal(window)) {
+        return;
+    }
     auto* surface = static_cast<wl_proxy*>(Resource("surface", window));
-    wl_proxy* shell = GtkShell();
+    wl_proxy* shell = Compositor().gtkShell;
     if (surface == nullptr || shell == nullptr) {
         return;
     }

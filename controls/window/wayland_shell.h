@@ -26,8 +26,9 @@ void DeclareMaximumSize(QWindow* window, const QSize& size, Apply when = Apply::
 void Remap(QWindow* window);
 
 // Marks the window, from its first frame on, as a modal dialog of its parent
-// where the compositor offers GTK's shell protocol: mutter, GNOME's compositor,
-// centres such a dialog over its parent, which a parent alone does not make it do.
+// where Qt does not and the compositor offers GTK's shell protocol: mutter,
+// GNOME's compositor, centres such a dialog over its parent, which a parent
+// alone does not make it do.
 void DeclareModal(QWidget* window);
 
 // Ends the process with status once the requests made so far are sent, without

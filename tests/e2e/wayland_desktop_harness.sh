@@ -288,6 +288,59 @@ wd_expect_no_larger_buffer() {
     [ -n "$(wd_buffers)" ] || fail "the protocol log shows no frame at all"
 }
 
+# The Qt release the program runs on, as 6.N: the name of the Qt core library
+# it loads.
+wd_qt_release() {
+    local core
+    core=$(ldd "$WD_BINARY" | sed -n 's/.*libQt6Core\.so\.6 => \([^ ]*\).*/\1/p')
+    [ -n "$core" ] || fail "the program loads no Qt 6 core library: $(ldd "$WD_BINARY")"
+    readlink -f "$core" | sed -n 's/.*libQt6Core\.so\.\(6\.[0-9]*\)\..*/\1/p'
+}
+
+# How the error box was declared a modal dialog of the dialog, read from the
+# protocol log: "xdg" (xdg_dialog_v1.set_modal, Qt's own), "gtk"
+# (gtk_surface1.set_modal, the program's) or "none"; and what it should have
+# been: Qt 6.8 declares it itself where the compositor offers
+# xdg_wm_dialog_v1, and the program through GTK's shell protocol only where Qt
+# does not. WD_MODAL_FAULT says what differs.
+wd_modal_declared() {
+    WD_MODAL_FAULT=$(python3 - "$E2E_TMP/datum.log" "$(wd_qt_release)" <<'PY'
+import re, sys
+log, release = sys.argv[1], tuple(int(part) for part in sys.argv[2].split("."))
+offered, toplevels, surfaces, target, declared = set(), [], [], {}, []
+for line in open(log, errors="replace"):
+    if m := re.search(r"wl_registry[@#]\d+\.global\(\d+, \"(\w+)\", \d+\)", line):
+        offered.add(m[1])
+    elif m := re.search(r"-> xdg_wm_base[@#]\d+\.get_xdg_surface\(new id xdg_surface[@#]\d+, wl_surface[@#](\d+)\)", line):
+        surfaces.append(m[1])
+    elif m := re.search(r"-> xdg_surface[@#]\d+\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)", line):
+        toplevels.append(m[1])
+    elif m := re.search(r"-> xdg_wm_dialog_v1[@#]\d+\.get_xdg_dialog\(new id xdg_dialog_v1[@#](\d+), xdg_toplevel[@#](\d+)\)", line):
+        target["xdg", m[1]] = m[2]
+    elif m := re.search(r"-> gtk_shell1[@#]\d+\.get_gtk_surface\(new id gtk_surface1[@#](\d+), wl_surface[@#](\d+)\)", line):
+        target["gtk", m[1]] = m[2]
+    elif m := re.search(r"-> (xdg_dialog_v1|gtk_surface1)[@#](\d+)\.set_modal\(\)", line):
+        kind = "xdg" if m[1] == "xdg_dialog_v1" else "gtk"
+        declared.append((kind, target.get((kind, m[2]))))
+if release >= (6, 8) and "xdg_wm_dialog_v1" in offered:
+    expected = ["xdg"]
+elif "gtk_shell1" in offered:
+    expected = ["gtk"]
+else:
+    expected = []
+kinds = [kind for kind, _ in declared]
+# The dialog is the first window; a modal declaration is for the box alone.
+dialog = {"xdg": toplevels[:1], "gtk": surfaces[:1]}
+if kinds != expected:
+    print(f"on Qt {sys.argv[2]}, with {sorted(offered & {'gtk_shell1', 'xdg_wm_dialog_v1'})} offered, "
+          f"the modal declarations are {kinds or 'none'}, not {expected or 'none'}")
+elif any(target is None or target in dialog[kind] for kind, target in declared):
+    print(f"a modal declaration is not for the error box: {declared}")
+PY
+) || WD_MODAL_FAULT="the protocol log could not be read"
+    [ -z "$WD_MODAL_FAULT" ]
+}
+
 # The error box's size: the window geometry of the second surface the program declared.
 wd_read_box_size() {
     WD_BOX_SIZE=$(sed -n 's/.*xdg_surface[@#]\([0-9]*\)\.set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\)).*/\2x\3/p' \

@@ -4,8 +4,9 @@
 # compositor, asked by its own means to maximise, fill the screen, resize and
 # close the dialog or its error box, finds one fixed dialog with one title bar
 # that never commits a frame larger than itself and that the compositor does
-# not keep full screen or maximised, an error box over it, and an end with
-# status 0.
+# not keep full screen or maximised, an error box over it (declared modal by
+# Qt where Qt can, else by the program where the compositor offers a way), and
+# an end with status 0.
 # Under cage, a kiosk that imposes its output's size for good, the dialog
 # stands at its own size, title bar included, in the middle of the output.
 # Usage: wayland_desktops_test.sh DATUM_BINARY sway|mutter|kwin|cage requests|error_box|kiosk
@@ -101,6 +102,7 @@ error_box)
     e2e_xdotool type x
     e2e_key Up
     e2e_poll wd_read_box_size || fail "no error box came up"
+    e2e_poll wd_modal_declared || fail "the error box's modal declaration: $WD_MODAL_FAULT"
     e2e_poll wd_box_corner >/dev/null || fail "the error box's active title bar never appeared"
     read -r box_left box_top < <(wd_box_corner)
     centre_x=$((box_left + ${WD_BOX_SIZE%x*} / 2)) centre_y=$((box_top + ${WD_BOX_SIZE#*x} / 2))
