@@ -14,6 +14,9 @@
 #include <QWidget>
 #include <vector>
 
+// Only for the style name, which a proxy cannot otherwise be given.
+#include <private/qstyle_p.h>
+
 namespace {
 
 // Where a frame is drawn: at a ratio other than one, on the screen's own
@@ -107,7 +110,12 @@ QPalette BarButtonPalette(const QPalette& palette) {
 // The Windows style with the frames above; everything else is its own.
 class Style : public QProxyStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    // Named as its base, so the application still says which style it has.
+    explicit Style(QStyle* base) : QProxyStyle(base) {
+        if (base != nullptr) {
+            static_cast<QStylePrivate*>(QObjectPrivate::get(this))->name = base->name();
+        }
+    }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {

@@ -248,6 +248,7 @@ TEST(FrameStyle, StyleElementsAreQt64sWindowsStyle) {
     const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
     ASSERT_TRUE(FrameStyle::IsFrameStyle(ours.get()));
     ASSERT_FALSE(FrameStyle::IsFrameStyle(windows.get()));
+    EXPECT_EQ(ours->name(), windows->name());
     const QPalette palette = DistinctPalette();
     using Element = std::function<void(const QStyle&, QPainter&, const QRect&, QStyle::State)>;
     const auto primitive = [&](QStyle::PrimitiveElement element, auto option) -> Element {
@@ -314,7 +315,9 @@ TEST(FrameStyle, StyleElementsAreQt64sWindowsStyle) {
         S::State_Enabled | S::State_Horizontal | S::State_Sunken,
     };
     const QSize sizes[] = {{1, 1}, {3, 3}, {5, 6}, {13, 13}, {16, 16}, {17, 21}, {40, 23}};
-    for (const auto& [name, draw] : elements) {
+    for (const auto& element : elements) {
+        const std::string& name = element.first;
+        const Element& draw = element.second;
         for (const qreal ratio : kRatios) {
             for (const QSize size : sizes) {
                 for (const QStyle::State state : states) {
