@@ -14,8 +14,12 @@
 #include <QWidget>
 #include <vector>
 
-// Only for the style name, which a proxy cannot otherwise be given.
+// Only for the style name, which a proxy cannot otherwise be given; a build
+// without Qt's private headers (the fuzzers') leaves it unnamed.
+#if __has_include(<private/qstyle_p.h>)
 #include <private/qstyle_p.h>
+#define DATUM_STYLE_NAME 1
+#endif
 
 namespace {
 
@@ -112,9 +116,11 @@ class Style : public QProxyStyle {
 public:
     // Named as its base, so the application still says which style it has.
     explicit Style(QStyle* base) : QProxyStyle(base) {
+#ifdef DATUM_STYLE_NAME
         if (base != nullptr) {
             static_cast<QStylePrivate*>(QObjectPrivate::get(this))->name = base->name();
         }
+#endif
     }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
