@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPointer>
-#include <QStyleFactory>
 #include <QWidget>
 #include <string>
 
 #include "controls/access/assistive_view.h"
 #include "controls/access/bus_guard.h"
+#include "controls/base/frame_style.h"
 #include "controls/base/image_file.h"
 #include "controls/base/look.h"
 #include "controls/base/mouse_capture.h"
@@ -82,7 +82,7 @@ TApplication::TApplication(int& argc, char** argv)
     // The Wayland app_id, by which a shell finds the menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("nl.datum.datum"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setStyle(FrameStyle::CreateWindowsStyle());
     QApplication::setPalette(ClassicPalette());
     QApplication::setFont(DialogFont());
     QIcon icon;

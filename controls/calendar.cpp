@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "controls/calendar.h"
 
-#include <qdrawutil.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +12,7 @@
 #include "controls/access/interface_factory.h"
 #include "controls/access/screen_pixels.h"
 #include "controls/base/bounds_rect.h"
+#include "controls/base/frame_style.h"
 #include "controls/base/look.h"
 #include "controls/base/text_fit.h"
 #include "runtime/date_time.h"
@@ -103,7 +103,7 @@ void CalendarWidget::PaintGridLines(QPainter& painter) const {
 void CalendarWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), ToQColor(owner_.Color()));
-    qDrawWinPanel(&painter, rect(), palette(), true);
+    FrameStyle::WinPanel(painter, rect(), palette(), true);
     PaintGridLines(painter);
     const QColor text = ToQColor(owner_.Font().Color());
     const QFontMetrics metrics(font());

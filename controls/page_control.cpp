@@ -3,8 +3,8 @@
 #include "controls/access/accessible.h"
 #include "controls/access/assistive_view.h"
 #include "controls/access/interface_factory.h"
+#include "controls/base/frame_style.h"
 
-#include <qdrawutil.h>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QPainter>
@@ -103,8 +103,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        qDrawWinPanel(&painter, 0, kTabRowHeight, width(), height() - kTabRowHeight, palette(),
-                      false);
+        FrameStyle::WinPanel(painter, QRect(0, kTabRowHeight, width(), height() - kTabRowHeight),
+                             palette(), false);
     }
 };
 

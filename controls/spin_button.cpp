@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "controls/spin_button.h"
 
-#include <qdrawutil.h>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +10,7 @@
 #include "controls/access/accessible.h"
 #include "controls/access/interface_factory.h"
 #include "controls/base/bounds_rect.h"
+#include "controls/base/frame_style.h"
 #include "controls/base/image_file.h"
 #include "controls/base/mouse_capture.h"
 #include "controls/base/repeat_timer.h"
@@ -81,7 +81,7 @@ private:
         const QRect face = HalfRect(owner_, half);
         const bool down = owner_.DrawnDown(half);
         const QBrush fill = palette().button();
-        qDrawWinButton(&painter, face, palette(), down, &fill);
+        FrameStyle::WinButton(painter, face, palette(), down, &fill);
         const QImage& glyph = Glyph(half, PictureScale(devicePixelRatioF()));
         const QSize size = glyph.deviceIndependentSize().toSize();
         // Centred, with a spare pixel to the left and top; pressed moves it by one.

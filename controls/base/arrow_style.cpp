@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "controls/base/arrow_style.h"
 
+#include "controls/base/frame_style.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -101,7 +103,10 @@ void Draw(QStyle::PrimitiveElement element, const QStyleOption& option, QPainter
 
 QStyle* Shared() {
     static QStyle* const shared = [] {
-        QStyle* base = QStyleFactory::create(QApplication::style()->name());
+        // Over the program's own Windows style, with its frames, where it runs.
+        QStyle* base = FrameStyle::IsFrameStyle(QApplication::style())
+                           ? FrameStyle::CreateWindowsStyle()
+                           : QStyleFactory::create(QApplication::style()->name());
         return static_cast<QStyle*>(new Style(base));
     }();
     return shared;
