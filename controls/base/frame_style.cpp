@@ -14,13 +14,6 @@
 #include <QWidget>
 #include <vector>
 
-// Only for the style name, which a proxy cannot otherwise be given; a build
-// without Qt's private headers (the fuzzers') leaves it unnamed.
-#if __has_include(<private/qstyle_p.h>)
-#include <private/qstyle_p.h>
-#define DATUM_STYLE_NAME 1
-#endif
-
 namespace {
 
 // Where a frame is drawn: at a ratio other than one, on the screen's own
@@ -114,14 +107,9 @@ QPalette BarButtonPalette(const QPalette& palette) {
 // The Windows style with the frames above; everything else is its own.
 class Style : public QProxyStyle {
 public:
-    // Named as its base, so the application still says which style it has.
-    explicit Style(QStyle* base) : QProxyStyle(base) {
-#ifdef DATUM_STYLE_NAME
-        if (base != nullptr) {
-            static_cast<QStylePrivate*>(QObjectPrivate::get(this))->name = base->name();
-        }
-#endif
-    }
+    // Unnamed, as every proxy: a name could only be written into Qt's private
+    // data, whose layout no release promises. The base says which style it is.
+    explicit Style(QStyle* base) : QProxyStyle(base) {}
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {

@@ -197,17 +197,44 @@ def shown_date_and_hour(window):
     return datetime.date(year, month, chosen_day), hour
 
 
+def day_move(date):
+    """The key that moves the calendar a day within its row and month, and the day."""
+    for key, offset in (("Right", 1), ("Left", -1)):
+        other = date + datetime.timedelta(days=offset)
+        if other.month == date.month and other.isocalendar()[1] == date.isocalendar()[1]:
+            return key, other
+    return None
+
+
+def week_move(date):
+    """The key that moves the calendar a week within its month, and the day."""
+    for key, offset in (("Up", -7), ("Down", 7)):
+        other = date + datetime.timedelta(days=offset)
+        if other.month == date.month:
+            return key, other
+    raise AssertionError(f"no week step from {date}")
+
+
+def calendar_moves(today):
+    """(name, key, day reached) for a day's and a week's step from today, in an
+    order that every month allows."""
+    day = day_move(today)
+    if day is not None:
+        week = week_move(day[1])
+        return [("next day", *day), ("a week on", *week)]
+    week = week_move(today)
+    day = day_move(week[1])
+    return [("a week on", *week), ("next day", *day)]
+
+
 def STEPS(window):
     """The steps, from the dialog as it opens on today's date and time."""
     today, hour = shown_date_and_hour(window)
-    # A step to a day of the same month, and to a month of the same year.
-    day_key, day = ("Right", today + datetime.timedelta(days=1))
-    if day.month != today.month:
-        day_key, day = ("Left", today - datetime.timedelta(days=1))
-    # A week up or down from there, in the same month.
-    week_key, week = ("Up", day - datetime.timedelta(days=7))
-    if week.month != day.month:
-        week_key, week = ("Down", day + datetime.timedelta(days=7))
+    # A day and a week away, in the same month: the calendar moves within a
+    # row (weeks start on Monday) and never wraps to the next or previous one,
+    # so from the first of a month that is a Sunday, alone in its row, the
+    # week is stepped first.
+    moves = calendar_moves(today)
     month_key, month = ("Down", today.month + 1) if today.month < 12 else ("Up", 11)
     year = today.year
     return [
@@ -220,8 +247,9 @@ def STEPS(window):
         # its row nor its column's header. (Orca 43 speaks no selected state
         # for a focused cell: the day's name says it.)
         ("calendar", lambda: keys("Tab"), CALENDAR + [chosen(today)], row_mates(today)),
-        ("next day", lambda: keys(day_key), [chosen(day)], row_mates(day) + [r"kolomtitel"]),
-        ("a week on", lambda: keys(week_key), [chosen(week)], row_mates(week)),
+        *((name, lambda key=key: keys(key), [chosen(date)],
+           row_mates(date) + ([r"kolomtitel"] if name == "next day" else []))
+          for name, key, date in moves),
         # The boxes by their names, then their values.
         ("month box", lambda: keys("Tab"), [r"\bmaand\b.*keuzemenu"], ()),
         ("month step", lambda: keys(month_key), [MONTHS[month - 1]], ()),

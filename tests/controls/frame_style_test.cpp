@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
@@ -248,7 +249,10 @@ TEST(FrameStyle, StyleElementsAreQt64sWindowsStyle) {
     const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
     ASSERT_TRUE(FrameStyle::IsFrameStyle(ours.get()));
     ASSERT_FALSE(FrameStyle::IsFrameStyle(windows.get()));
-    EXPECT_EQ(ours->name(), windows->name());
+    // Over the Windows style itself, whose name the proxy cannot carry.
+    const auto* proxy = qobject_cast<const QProxyStyle*>(ours.get());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->baseStyle()->name(), windows->name());
     const QPalette palette = DistinctPalette();
     using Element = std::function<void(const QStyle&, QPainter&, const QRect&, QStyle::State)>;
     const auto primitive = [&](QStyle::PrimitiveElement element, auto option) -> Element {

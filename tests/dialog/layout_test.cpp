@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/base/frame_style.h"
 #include "controls/base/look.h"
 #include "runtime/format_settings.h"
 #include "tests/support/dialog_fixture.h"
@@ -52,7 +54,11 @@ protected:
 
 TEST_F(Layout, HasTheClassicLookAndTheDialogFont) {
     CreateAndShow();
-    EXPECT_EQ(QApplication::style()->name().toLower(), "windows");
+    // The Windows style, under the program's own frames.
+    ASSERT_TRUE(FrameStyle::IsFrameStyle(QApplication::style()));
+    const auto* frames = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->baseStyle()->name().toLower(), "windows");
     const QPalette palette = QApplication::palette();
     EXPECT_EQ(palette.color(QPalette::Button), QColor(212, 208, 200));
     EXPECT_EQ(palette.color(QPalette::Window), QColor(212, 208, 200));
