@@ -10,8 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
-#include <QStyle>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
