@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "controls/window/wayland_shell.h"
 
+#include "controls/window/first_frame.h"
+
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformwindow.h>
 #include <wayland-client.h>
@@ -145,35 +147,6 @@ void MarkModal(QWindow* window) {
     QObject::connect(window, &QObject::destroyed, [gtkSurface] { wl_proxy_destroy(gtkSurface); });
 }
 
-// Waits for the window's first frame: the compositor knows the window as a
-// toplevel only once Qt has shown it, and places it at that frame.
-class ModalDeclaration : public QObject {
-public:
-    explicit ModalDeclaration(QWidget* window) : QObject(window), window_(window) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Show && !watching_) {
-            if (QWindow* handle = window_->windowHandle()) {
-                handle->installEventFilter(this);
-                watching_ = true;
-            }
-        } else if (watched != window_ && event->type() == QEvent::Expose && !declared_) {
-            // One gtk_surface1 per surface: the compositor refuses a second.
-            declared_ = true;
-            MarkModal(static_cast<QWindow*>(watched));
-        }
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    bool watching_ = false;
-    bool declared_ = false;
-};
-
 }  // namespace
 
 namespace WaylandShell {
@@ -220,7 +193,9 @@ void Remap(QWindow* window) {
 
 void DeclareModal(QWidget* window) {
     if (Active()) {
-        new ModalDeclaration(window);
+        // One gtk_surface1 per surface: the compositor refuses a second, so
+        // the window is declared once, at its first frame.
+        new FirstFrame(window, MarkModal);
     }
 }
 

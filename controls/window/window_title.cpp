@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "controls/window/first_frame.h"
 #include "controls/window/wayland_shell.h"
 
 namespace {
@@ -47,47 +48,35 @@ void EmptyX11Title(QWindow* window) {
 
 // Qt names the window when it creates it (X11) or when it first shows it
 // (Wayland, where the toplevel exists only then); both are done by the
-// window's first expose, and again after a new title.
-class EmptyTitleKeeper : public QObject {
+// window's first frame, and again after a new title.
+void ApplyEmptyTitle(QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    if (!window->windowTitle().isEmpty() || handle == nullptr || handle->handle() == nullptr) {
+        return;
+    }
+    if (WaylandShell::Active()) {
+        WaylandShell::ClearTitle(handle);
+    } else if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        EmptyX11Title(handle);
+    }
+}
+
+class TitleChangeWatch : public QObject {
 public:
-    explicit EmptyTitleKeeper(QWidget* window) : QObject(window), window_(window) {
+    explicit TitleChangeWatch(QWidget* window) : QObject(window), window_(window) {
         window->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_) {
-            if (event->type() == QEvent::Show && !watching_) {
-                if (QWindow* handle = window_->windowHandle()) {
-                    handle->installEventFilter(this);
-                    watching_ = true;
-                }
-            } else if (event->type() == QEvent::WindowTitleChange) {
-                Apply();
-            }
-        } else if (event->type() == QEvent::Expose && !applied_) {
-            applied_ = true;
-            Apply();
+        if (watched == window_ && event->type() == QEvent::WindowTitleChange) {
+            ApplyEmptyTitle(window_);
         }
         return false;
     }
 
 private:
-    void Apply() {
-        QWindow* handle = window_->windowHandle();
-        if (!window_->windowTitle().isEmpty() || handle == nullptr || handle->handle() == nullptr) {
-            return;
-        }
-        if (WaylandShell::Active()) {
-            WaylandShell::ClearTitle(handle);
-        } else if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            EmptyX11Title(handle);
-        }
-    }
-
     QWidget* window_;
-    bool watching_ = false;
-    bool applied_ = false;
 };
 
 }  // namespace
@@ -95,7 +84,8 @@ private:
 namespace WindowTitle {
 
 void KeepEmpty(QWidget* window) {
-    new EmptyTitleKeeper(window);
+    new TitleChangeWatch(window);
+    new FirstFrame(window, [window](QWindow*) { ApplyEmptyTitle(window); });
 }
 
 }  // namespace WindowTitle

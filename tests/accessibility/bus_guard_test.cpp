@@ -18,7 +18,7 @@
 #include "controls/calendar.h"
 #include "controls/edit.h"
 #include "controls/form.h"
-#include "tests/support/dialog_fixture.h"
+#include "tests/accessibility/shown_dialog.h"
 
 namespace {
 
@@ -37,16 +37,7 @@ QDBusMessage Call(QAccessibleInterface* iface, const char* interface, const char
     return message;
 }
 
-class Guard : public DialogFixture {
-protected:
-    void SetUp() override {
-        DialogFixture::SetUp();
-        CreateAndShow();
-    }
-    static QAccessibleInterface* Of(const TControl* control) {
-        return QAccessible::queryAccessibleInterface(control->Widget());
-    }
-};
+class Guard : public ShownDialog {};
 
 struct Case {
     const char* what;

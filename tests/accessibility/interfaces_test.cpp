@@ -26,22 +26,14 @@
 #include "drive/error_boxes.h"
 #include "runtime/date_time.h"
 #include "runtime/format_settings.h"
-#include "tests/support/dialog_fixture.h"
+#include "tests/accessibility/shown_dialog.h"
 
 namespace {
 
 // Qt raises no accessibility event on the offscreen platform, which has no
 // bridge; the announcements are checked end to end, through AT-SPI.
-class Interfaces : public DialogFixture {
+class Interfaces : public ShownDialog {
 protected:
-    void SetUp() override {
-        DialogFixture::SetUp();
-        CreateAndShow();
-    }
-
-    static QAccessibleInterface* Of(const TControl* control) {
-        return QAccessible::queryAccessibleInterface(control->Widget());
-    }
     // A day cell's name: the whole date in the locale's names.
     static QString DayName(int year, int month, int day) {
         const TFormatSettings& settings = FormatSettings();

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "controls/application.h"
 #include "controls/base/bounds_rect.h"
 #include "controls/calendar.h"
 #include "runtime/date_time.h"
 #include "tests/support/dialog_fixture.h"
+#include "tests/support/widget_tests.h"
 
 namespace {
 
@@ -171,11 +171,5 @@ TEST_F(AnyLocale, DayNamesFitTheirHeaderCells) {
 // The shared test main sets the neutral locale; this one keeps the process's,
 // which is what is tested. Without LC_ALL there would be nothing to compare.
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    testing::InitGoogleTest(&argc, argv);
-    TApplication::Start(argc, argv);
-    const int result = RUN_ALL_TESTS();
-    delete Application;
-    Application = nullptr;
-    return result;
+    return RunWidgetTests(argc, argv);
 }
